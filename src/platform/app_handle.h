@@ -1,0 +1,63 @@
+// The program's view of the web-view shell: events to the pages, the two windows, the tray
+// and the exit request. Actions, capture and the application code reach the shell only
+// through this interface, so they can be tested with the recording fake in
+// testing/recording_app_handle.h and no display.
+//
+// Every method may be called from any thread; the shell marshals the work onto its main loop.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+namespace glidemark::platform {
+
+// A monitor's rectangle in physical pixels.
+struct Monitor {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
+// One window of the shell, looked up by its label ("main", "hud"). Failures carry the
+// shell's own message; most callers ignore them.
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual std::expected<void, std::string> show() = 0;
+  virtual std::expected<void, std::string> hide() = 0;
+  virtual std::expected<void, std::string> focus() = 0;
+  virtual std::expected<void, std::string> unminimize() = 0;
+  // Lets every mouse event pass through the window to what lies below it.
+  virtual std::expected<void, std::string> set_ignore_cursor_events(bool ignore) = 0;
+  // The monitor the window is on; absent when the shell reports none.
+  virtual std::expected<std::optional<Monitor>, std::string> current_monitor() = 0;
+  virtual std::expected<void, std::string> set_position(int x, int y) = 0;
+  virtual std::expected<void, std::string> set_size(int width, int height) = 0;
+};
+
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+
+  // Broadcasts an event to every window. `payload_json` is the payload's compact JSON text;
+  // "null" for an event without payload.
+  virtual std::expected<void, std::string> emit(const std::string& event,
+                                                const std::string& payload_json) = 0;
+
+  // The window with this label, or nullptr when there is none. The window lives as long as
+  // the handle.
+  virtual Window* window(const std::string& label) = 0;
+
+  // Changes the tooltip of the tray icon.
+  virtual std::expected<void, std::string> set_tray_tooltip(const std::string& text) = 0;
+
+  // Asks the event loop to exit with `code`. Never fails toward the caller.
+  virtual void request_exit(int code) = 0;
+};
+
+}  // namespace glidemark::platform

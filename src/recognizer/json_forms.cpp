@@ -1,0 +1,1 @@
+#include "recognizer/json_forms.h"
