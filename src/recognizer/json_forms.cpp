@@ -1,128 +1,13 @@
 #include "recognizer/json_forms.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace glidemark::recognizer {
 namespace {
 
 using ValueType = Json::value_t;
-
-// ---- Writing ----
-
-// The library's own float text is not always the shortest (its Grisu2 digits are sometimes
-// one longer, and it writes "1e-07"), so numbers are laid out here: std::to_chars in
-// scientific form gives the shortest digits that read back to the same double; they are
-// placed in plain decimal from 1e-5 to below 1e16 and in exponent form outside.
-// Precondition: `value` is finite.
-void append_finite(std::string& out, double value) {
-  char buffer[32];  // the longest scientific double, "-2.2250738585072014e-308", is 24
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-  std::string_view text(buffer, end);
-  if (text.front() == '-') {
-    out += '-';
-    text.remove_prefix(1);
-  }
-  const std::size_t e = text.find('e');
-  std::string digits(1, text[0]);
-  if (e > 1) digits.append(text.substr(2, e - 2));  // after "d."
-  std::string_view exponent_text = text.substr(e + 1);
-  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
-  int exponent = 0;
-  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
-
-  const int count = static_cast<int>(digits.size());
-  const int point = exponent + 1;  // digits before the decimal point
-  if (point > -5 && point <= 16) {
-    if (point <= 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-point), '0');
-      out += digits;
-    } else if (point >= count) {
-      out += digits;
-      out.append(static_cast<std::size_t>(point - count), '0');
-      out += ".0";
-    } else {
-      out.append(digits, 0, static_cast<std::size_t>(point));
-      out += '.';
-      out.append(digits, static_cast<std::size_t>(point));
-    }
-    return;
-  }
-  out += digits[0];
-  if (count > 1) {
-    out += '.';
-    out.append(digits, 1);
-  }
-  out += 'e';
-  out += std::to_string(exponent);
-}
-
-// The library's escaping is exactly the one wanted (short escapes, lower-case \u00xx, UTF-8
-// unchanged); it throws type_error 316 on text that is not valid UTF-8.
-void append_string(std::string& out, const std::string& text) { out += Json(text).dump(); }
-
-void append_json(std::string& out, const Json& value) {
-  switch (value.type()) {
-    case ValueType::null:
-      out += "null";
-      break;
-    case ValueType::boolean:
-      out += value.get<bool>() ? "true" : "false";
-      break;
-    case ValueType::number_integer:
-      out += std::to_string(value.get<std::int64_t>());
-      break;
-    case ValueType::number_unsigned:
-      out += std::to_string(value.get<std::uint64_t>());
-      break;
-    case ValueType::number_float: {
-      const double number = value.get<double>();
-      if (std::isfinite(number)) {
-        append_finite(out, number);
-      } else {
-        out += "null";
-      }
-      break;
-    }
-    case ValueType::string:
-      append_string(out, value.get_ref<const std::string&>());
-      break;
-    case ValueType::array: {
-      out += '[';
-      bool first = true;
-      for (const Json& element : value) {
-        if (!first) out += ',';
-        first = false;
-        append_json(out, element);
-      }
-      out += ']';
-      break;
-    }
-    case ValueType::object: {
-      out += '{';
-      bool first = true;
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        if (!first) out += ',';
-        first = false;
-        append_string(out, it.key());
-        out += ':';
-        append_json(out, it.value());
-      }
-      out += '}';
-      break;
-    }
-    case ValueType::binary:
-    case ValueType::discarded:
-      // No record holds these; the library's own text is good enough.
-      out += value.dump();
-      break;
-  }
-}
 
 template <typename T>
 Json optional_value(const std::optional<T>& value) {
@@ -274,16 +159,6 @@ Json stroke_value(const Stroke& stroke) {
   return Json{{"points", point_list_value(stroke.points)}, {"breaks", stroke.breaks}};
 }
 
-Result<std::string> write_json(const Json& value) {
-  std::string out;
-  try {
-    append_json(out, value);
-  } catch (const Json::exception& error) {
-    return std::unexpected(error.what());
-  }
-  return out;
-}
-
 Result<std::string> write_points(const PointList& points) {
   return write_json(point_list_value(points));
 }
@@ -311,45 +186,6 @@ Result<std::string> write_collision(const std::optional<CollisionMatch>& match) 
 
 Result<std::string> write_stroke(const Stroke& stroke) { return write_json(stroke_value(stroke)); }
 
-// ---- Parsing ----
-
-Result<Json> parse_json_text(std::string_view text) {
-  // The library skips a byte order mark; here only JSON whitespace may precede the value.
-  if (text.starts_with("\xEF\xBB\xBF")) {
-    return std::unexpected("unexpected byte order mark before the JSON value");
-  }
-  // The keys seen so far in each object still open, innermost last.
-  std::vector<std::set<std::string, std::less<>>> open_objects;
-  std::optional<std::string> duplicate;
-  const auto track_keys = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        open_objects.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        open_objects.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!duplicate && !open_objects.back().insert(parsed.get<std::string>()).second) {
-          duplicate = parsed.get<std::string>();
-        }
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-  // A duplicate found before a syntax error is the first fault in the text.
-  try {
-    Json value = Json::parse(text.begin(), text.end(), track_keys);
-    if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
-    return value;
-  } catch (const Json::exception& error) {
-    if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
-    return std::unexpected(error.what());
-  }
-}
-
 // ---- Reading building blocks ----
 
 std::string describe_value(const Json& value) {
@@ -367,7 +203,7 @@ std::string describe_value(const Json& value) {
       const double number = value.get<double>();
       std::string text;
       if (std::isfinite(number)) {
-        append_finite(text, number);
+        append_finite_float(text, number);
       } else {
         text = std::isnan(number) ? "NaN" : number < 0 ? "-inf" : "inf";
       }

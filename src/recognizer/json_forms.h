@@ -32,15 +32,10 @@
 #include <utility>
 #include <vector>
 
+#include "recognizer/json_text.h"
 #include "recognizer/records.h"
 
 namespace glidemark::recognizer {
-
-// Parsed JSON that keeps keys in insertion order, so written objects keep the declared order.
-using Json = nlohmann::ordered_json;
-
-template <typename T>
-using Result = std::expected<T, std::string>;
 
 // JSON values of the records, for embedding in larger answers. Give them to write_json (not
 // to Json::dump, whose float text is not always the shortest).
@@ -50,10 +45,6 @@ using Result = std::expected<T, std::string>;
 [[nodiscard]] Json binding_input_value(const BindingInput& input);
 [[nodiscard]] Json match_result_value(const MatchResult& result);
 [[nodiscard]] Json stroke_value(const Stroke& stroke);
-
-// Compact JSON text of any value, by the writer rules above. Fails only on a string or key
-// that is not valid UTF-8, with the library's message.
-[[nodiscard]] Result<std::string> write_json(const Json& value);
 
 [[nodiscard]] Result<std::string> write_points(const PointList& points);
 [[nodiscard]] Result<std::string> write_variants(const std::vector<PointList>& variants);
@@ -65,11 +56,6 @@ using Result = std::expected<T, std::string>;
 [[nodiscard]] Result<std::string> write_collision(const std::optional<CollisionMatch>& match);
 // The payload of "record:end": {"points":[...],"breaks":[...]}.
 [[nodiscard]] Result<std::string> write_stroke(const Stroke& stroke);
-
-// Parses JSON text with the text readers' rules: blanks, tabs and line breaks around the
-// value, nothing else before or after it, and a repeated key in any object fails
-// ("duplicate field `key`"). Other failures carry the library's parse message.
-[[nodiscard]] Result<Json> parse_json_text(std::string_view text);
 
 // A text reader: parse_json_text, then `read_value` on the parsed value; the first failure.
 template <typename T>

@@ -1,0 +1,32 @@
+// JSON text in and out: the compact writer and the strict parser that every record form
+// and every stored or received JSON text goes through. Pure functions, callable from any
+// thread; nothing here throws.
+#pragma once
+
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace glidemark::recognizer {
+
+// Parsed JSON that keeps keys in insertion order, so written objects keep the declared order.
+using Json = nlohmann::ordered_json;
+
+template <typename T>
+using Result = std::expected<T, std::string>;
+
+// Compact JSON text of any value, as the writer rules of json_forms.h describe. Fails only on a
+// string or key that is not valid UTF-8, with the library's message.
+[[nodiscard]] Result<std::string> write_json(const Json& value);
+
+// Appends the writer's text of a finite float: the shortest digits that read back to the
+// same value, ".0" on whole numbers, exponent form only below 1e-5 or from 1e16 on.
+void append_finite_float(std::string& out, double value);
+
+// Parses JSON text with the text readers' rules: blanks, tabs and line breaks around the
+// value, nothing else before or after it, and a repeated key in any object fails
+// ("duplicate field `key`"). Other failures carry the library's parse message.
+[[nodiscard]] Result<Json> parse_json_text(std::string_view text);
+
+}  // namespace glidemark::recognizer
