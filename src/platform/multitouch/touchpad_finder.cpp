@@ -1,0 +1,87 @@
+#include "platform/multitouch/touchpad_finder.h"
+
+#include <fcntl.h>
+#include <linux/input.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <system_error>
+
+namespace glidemark::platform {
+namespace {
+
+constexpr std::size_t kBitsPerLong = sizeof(unsigned long) * CHAR_BIT;
+
+template <std::size_t Bits>
+using BitSet = std::array<unsigned long, (Bits + kBitsPerLong - 1) / kBitsPerLong>;
+
+template <std::size_t Bits>
+bool has_bit(const BitSet<Bits>& bits, unsigned bit) {
+  return (bits[bit / kBitsPerLong] >> (bit % kBitsPerLong)) & 1UL;
+}
+
+std::optional<input_absinfo> abs_info(int fd, unsigned axis) {
+  input_absinfo info{};
+  if (ioctl(fd, EVIOCGABS(axis), &info) < 0) return std::nullopt;
+  return info;
+}
+
+AxisRange range_of(const input_absinfo& info) { return {info.minimum, info.maximum}; }
+
+}  // namespace
+
+std::optional<TouchpadAxes> probe_touchpad(int fd) {
+  BitSet<INPUT_PROP_CNT> props{};
+  if (ioctl(fd, EVIOCGPROP(sizeof props), props.data()) < 0) return std::nullopt;
+  if (!has_bit<INPUT_PROP_CNT>(props, INPUT_PROP_POINTER)) return std::nullopt;
+
+  BitSet<ABS_CNT> axes_present{};
+  if (ioctl(fd, EVIOCGBIT(EV_ABS, sizeof axes_present), axes_present.data()) < 0) {
+    return std::nullopt;
+  }
+  for (unsigned axis : {ABS_MT_SLOT, ABS_MT_POSITION_X, ABS_MT_POSITION_Y}) {
+    if (!has_bit<ABS_CNT>(axes_present, axis)) return std::nullopt;
+  }
+
+  const auto slot = abs_info(fd, ABS_MT_SLOT);
+  const auto x = abs_info(fd, ABS_MT_POSITION_X);
+  const auto y = abs_info(fd, ABS_MT_POSITION_Y);
+  if (!slot || !x || !y) return std::nullopt;
+
+  TouchpadAxes axes;
+  axes.x = range_of(*x);
+  axes.y = range_of(*y);
+  if (has_bit<ABS_CNT>(axes_present, ABS_MT_TOUCH_MAJOR)) {
+    if (const auto major = abs_info(fd, ABS_MT_TOUCH_MAJOR)) axes.touch_major = range_of(*major);
+  }
+  axes.slot_count = slot->maximum < 0 ? 0 : slot->maximum + 1;
+  axes.current_slot = slot->value;
+  return axes;
+}
+
+std::vector<Touchpad> find_touchpads(const std::filesystem::path& directory) {
+  std::vector<std::filesystem::path> candidates;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().filename().string().starts_with("event")) candidates.push_back(it->path());
+  }
+  std::sort(candidates.begin(), candidates.end());
+
+  std::vector<Touchpad> touchpads;
+  for (const auto& path : candidates) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) continue;
+    auto axes = probe_touchpad(fd.get());
+    if (!axes) continue;
+    // Probing does not block; reading later should, so the reader thread sleeps in read().
+    const int flags = fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) continue;
+    touchpads.push_back({path, std::move(fd), *axes});
+  }
+  return touchpads;
+}
+
+}  // namespace glidemark::platform

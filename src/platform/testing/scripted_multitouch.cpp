@@ -1,0 +1,95 @@
+// libglidemark_multitouch_scripted: see scripted_multitouch.h. Built a second time with
+// GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out.
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core_foundation.h"
+#include "platform/multitouch/multitouch.h"
+#include "platform/testing/scripted_multitouch.h"
+
+#define GLIDEMARK_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct ScriptedDevice {
+  std::int32_t index = 0;
+  MTContactFrameCallback callback = nullptr;
+  bool started = false;
+};
+
+std::mutex mutex;
+// Guarded by mutex. Devices are never freed: the capture side keeps them for the process.
+std::deque<ScriptedDevice> all_devices;
+std::int32_t list_count = 0;
+std::vector<ScriptedDevice*> list;  // the current list; null entries stay null
+std::string log;
+std::string log_snapshot;
+
+}  // namespace
+
+GLIDEMARK_EXPORT void glidemark_script_devices(std::int32_t count, const bool* present) {
+  std::lock_guard lock(mutex);
+  list_count = count;
+  list.clear();
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (present[i]) {
+      all_devices.push_back({.index = i, .callback = nullptr, .started = false});
+      list.push_back(&all_devices.back());
+    } else {
+      list.push_back(nullptr);
+    }
+  }
+  log.clear();
+}
+
+GLIDEMARK_EXPORT std::int32_t glidemark_script_frame(std::int32_t index, const void* contacts,
+                                                     std::int32_t count) {
+  MTContactFrameCallback callback = nullptr;
+  ScriptedDevice* device = nullptr;
+  {
+    std::lock_guard lock(mutex);
+    if (index < 0 || index >= static_cast<std::int32_t>(list.size())) return -1;
+    device = list[static_cast<std::size_t>(index)];
+    if (device == nullptr || !device->started || device->callback == nullptr) return -1;
+    callback = device->callback;
+  }
+  return callback(device, contacts, count, 0.0, 0);
+}
+
+GLIDEMARK_EXPORT const char* glidemark_script_log() {
+  std::lock_guard lock(mutex);
+  log_snapshot = log;
+  return log_snapshot.c_str();
+}
+
+GLIDEMARK_EXPORT CFArrayRef MTDeviceCreateList() {
+  std::lock_guard lock(mutex);
+  log += "list;";
+  if (list_count < 0) return nullptr;
+  std::vector<const void*> values(list.begin(), list.end());
+  return CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), nullptr);
+}
+
+GLIDEMARK_EXPORT std::int32_t MTRegisterContactFrameCallback(MTDeviceRef ref,
+                                                             MTContactFrameCallback callback) {
+  if (ref == nullptr) return -1;
+  std::lock_guard lock(mutex);
+  auto* device = static_cast<ScriptedDevice*>(ref);
+  device->callback = callback;
+  log += "register " + std::to_string(device->index) + ";";
+  return 0;
+}
+
+#ifndef GLIDEMARK_SCRIPTED_WITHOUT_START
+GLIDEMARK_EXPORT std::int32_t MTDeviceStart(MTDeviceRef ref, std::int32_t mode) {
+  if (ref == nullptr) return -1;
+  std::lock_guard lock(mutex);
+  auto* device = static_cast<ScriptedDevice*>(ref);
+  device->started = true;
+  log += "start " + std::to_string(device->index) + " " + std::to_string(mode) + ";";
+  return 0;
+}
+#endif
