@@ -1,0 +1,86 @@
+#include "platform/evdev_touchpads.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/privacy.h"
+
+namespace glidemark::platform {
+namespace {
+
+// From linux/input-event-codes.h.
+constexpr unsigned kAbsMtSlot = 0x2f;
+constexpr unsigned kAbsMtPositionX = 0x35;
+constexpr unsigned kAbsMtPositionY = 0x36;
+constexpr unsigned kInputPropPointer = 0x00;
+
+constexpr unsigned kWordBits = sizeof(unsigned long) * 8;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+bool bitmap_has(std::string_view bitmap, unsigned bit) {
+  std::vector<std::string_view> words;
+  constexpr std::string_view kBlanks = " \t\n";
+  std::size_t at = bitmap.find_first_not_of(kBlanks);
+  while (at != std::string_view::npos) {
+    std::size_t end = std::min(bitmap.find_first_of(kBlanks, at), bitmap.size());
+    words.push_back(bitmap.substr(at, end - at));
+    at = bitmap.find_first_not_of(kBlanks, end);
+  }
+  const std::size_t index = bit / kWordBits;  // counted from the last word
+  if (index >= words.size()) return false;
+  std::string_view word = words[words.size() - 1 - index];
+  unsigned long value = 0;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+  if (error != std::errc() || end != word.data() + word.size()) return false;
+  return (value >> (bit % kWordBits)) & 1UL;
+}
+
+bool is_touchpad(std::string_view abs_bitmap, std::string_view properties_bitmap) {
+  return bitmap_has(properties_bitmap, kInputPropPointer) && bitmap_has(abs_bitmap, kAbsMtSlot) &&
+         bitmap_has(abs_bitmap, kAbsMtPositionX) && bitmap_has(abs_bitmap, kAbsMtPositionY);
+}
+
+std::vector<std::string> find_touchpad_nodes(const InputPaths& paths) {
+  std::vector<std::string> nodes;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(paths.sys_class_input, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("event")) continue;
+    const auto device = entry.path() / "device";
+    if (is_touchpad(read_file(device / "capabilities" / "abs"), read_file(device / "properties"))) {
+      nodes.push_back(paths.dev_input + "/" + name);
+    }
+  }
+  std::ranges::sort(nodes);
+  return nodes;
+}
+
+std::uint32_t touchpad_read_access(const InputPaths& paths) {
+  const auto nodes = find_touchpad_nodes(paths);
+  if (nodes.empty()) return kListenAccessUnknown;
+  for (const auto& node : nodes) {
+    int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      close(fd);
+      return kListenAccessGranted;
+    }
+  }
+  return kListenAccessDenied;
+}
+
+}  // namespace glidemark::platform
