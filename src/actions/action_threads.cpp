@@ -1,0 +1,68 @@
+#include "actions/action_threads.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "actions/run_action.h"
+#include "platform/thread_name.h"
+#include "recognizer/json_forms.h"
+
+namespace glidemark::actions {
+namespace {
+
+template <typename Body>
+void spawn_action_thread(Body body) {
+  try {
+    std::thread([body = std::move(body)]() mutable {
+      platform::set_current_thread_name("glidemark-action");
+      std::move(body)();
+    }).detach();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "[glidemark] failed to spawn action thread: %s\n", error.what());
+    std::abort();
+  }
+}
+
+}  // namespace
+
+void run_binding_action_thread(recognizer::Action action, ActionHost host, ActionSender sender) {
+  (void)std::move(sender).send(run_action(action, host));
+}
+
+void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app) {
+  const ActionOutcome outcome = run_action(action, host);
+  if (outcome) return;
+  // Error texts are valid UTF-8 already; replacing what is not keeps the dump from throwing.
+  const std::string payload = recognizer::Json(outcome.error())
+                                  .dump(-1, ' ', false, recognizer::Json::error_handler_t::replace);
+  (void)app.emit("action:failed", payload);
+}
+
+std::optional<ActionOutcome> wait_action_outcome(ActionReceiver receiver,
+                                                 std::chrono::steady_clock::time_point now) {
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (now <= std::chrono::steady_clock::time_point::max() - kActionOutcomeWait) {
+    deadline = now + kActionOutcomeWait;
+  }
+  return receiver.receive(deadline);
+}
+
+void start_gesture_action(recognizer::Action action, ActionHost host, platform::AppHandle& app) {
+  spawn_action_thread([action = std::move(action), host = std::move(host), &app]() mutable {
+    gesture_action_thread(std::move(action), std::move(host), app);
+  });
+}
+
+ActionReceiver start_binding_action(recognizer::Action action, ActionHost host) {
+  auto [sender, receiver] = make_action_channel();
+  spawn_action_thread(
+      [action = std::move(action), host = std::move(host), sender = std::move(sender)]() mutable {
+        run_binding_action_thread(std::move(action), std::move(host), std::move(sender));
+      });
+  return std::move(receiver);
+}
+
+}  // namespace glidemark::actions

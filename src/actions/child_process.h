@@ -1,0 +1,42 @@
+// Starting the programs that actions run, and leaving them to run on their own.
+//
+// Children get an empty signal mask and the default SIGPIPE action, whatever this process set
+// for itself; standard input is inherited. Pipe ends kept by this process are close-on-exec,
+// so two actions starting children at once never leak pipes into each other's children.
+// Any thread may call.
+#pragma once
+
+#include <sys/types.h>
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "platform/unique_fd.h"
+
+namespace glidemark::actions {
+
+enum class ChildStreams {
+  kInherited,            // standard output and error are this process's own
+  kPipedOutputAndError,  // each goes to a new pipe whose read end the caller gets
+};
+
+struct Child {
+  pid_t pid = -1;
+  platform::UniqueFd output;  // read ends, empty for inherited streams
+  platform::UniqueFd error;
+};
+
+// Starts `argv` (argv[0] is looked up in PATH when it holds no "/"). Fails with the errno of
+// whatever went wrong, the program's exec included.
+[[nodiscard]] std::expected<Child, int> start_child(const std::vector<std::string>& argv,
+                                                    ChildStreams streams);
+
+// Waits for the child on a detached thread of its own ("glidemark-reap"), so that it does not
+// linger as a zombie once it ends, without the caller waiting. Nothing is reported.
+void reap_in_background(pid_t pid);
+
+// The system's text for an errno: "No such file or directory (os error 2)".
+[[nodiscard]] std::string os_error_text(int error);
+
+}  // namespace glidemark::actions

@@ -1,0 +1,84 @@
+#include "actions/shell_action.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "actions/child_process.h"
+#include "actions/unicode_text.h"
+
+namespace glidemark::actions {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr milliseconds kCheckDelay{250};
+constexpr milliseconds kErrorReadLimit{500};
+constexpr std::size_t kErrorByteLimit = 1 << 20;
+
+std::string shell_program() {
+  const char* shell = std::getenv("SHELL");
+  if (shell == nullptr || !is_valid_utf8(shell)) return "/bin/sh";
+  return shell;
+}
+
+// Reads until end of file, or until the time or byte limit is reached.
+std::string read_error_stream(int fd) {
+  std::string bytes;
+  const auto deadline = steady_clock::now() + kErrorReadLimit;
+  char buffer[4096];
+  while (bytes.size() < kErrorByteLimit) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) break;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+ActionOutcome failure_from_error_stream(const std::string& bytes) {
+  const std::string text = decode_utf8_lossy(bytes);
+  std::string_view line = trim_white_space(text);
+  if (auto feed = line.find('\n'); feed != std::string_view::npos) {
+    line = line.substr(0, feed);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+  }
+  line = trim_white_space(line);
+  if (line.empty()) return std::unexpected("The command failed.");
+  return std::unexpected(std::string(line));
+}
+
+}  // namespace
+
+ActionOutcome run_shell_command(const std::string& command) {
+  if (trim_white_space(command).empty()) return std::unexpected("This gesture has no command set.");
+  const std::string program = shell_program();
+  auto child = start_child({program, "-lc", command}, ChildStreams::kPipedOutputAndError);
+  if (!child)
+    return std::unexpected("Couldn't start " + program + ": " + os_error_text(child.error()));
+
+  std::this_thread::sleep_for(kCheckDelay);
+  int status = 0;
+  const pid_t checked = waitpid(child->pid, &status, WNOHANG);
+  if (checked == 0) {
+    reap_in_background(child->pid);
+    return "Command sent";
+  }
+  if (checked < 0 || status == 0) return "Command sent";
+  return failure_from_error_stream(read_error_stream(child->error.get()));
+}
+
+}  // namespace glidemark::actions

@@ -1,0 +1,24 @@
+// The shell action: runs a command through the user's shell ($SHELL, or /bin/sh when SHELL is
+// unset or not valid UTF-8) as `SHELL -lc COMMAND`, checks once after 250 ms whether it failed,
+// and answers the first line of its standard error if it did. Blocks the calling action thread
+// for at least 250 ms; any thread may call.
+#pragma once
+
+#include <string>
+
+#include "actions/action_outcome.h"
+
+namespace glidemark::actions {
+
+// Success: "Command sent" when the command is still running at the check, or has exited with
+// status 0. Failures: "This gesture has no command set." (a command of white space only);
+// "Couldn't start {program}: {system error} (os error {n})"; for a command that ended any other
+// way, the first non-blank line of its standard error, trimmed, or "The command failed.".
+//
+// The command runs exactly as stored, not trimmed. Its standard output is never read. A child
+// still running at the check is reaped in the background once it ends. The standard error of
+// a failed command is read until every writer has closed it, but for at most 500 ms and 1 MiB,
+// so that a background process the command left holding the pipe cannot stall the action.
+[[nodiscard]] ActionOutcome run_shell_command(const std::string& command);
+
+}  // namespace glidemark::actions

@@ -1,0 +1,131 @@
+#include "actions/shell_action.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "actions/testing/shown_outcome.h"
+
+namespace glidemark::actions {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::shown;
+
+// Runs each test with SHELL set to /bin/sh and a scratch directory, and puts SHELL back.
+class ShellAction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* shell = std::getenv("SHELL")) saved_shell_ = shell;
+    setenv("SHELL", "/bin/sh", 1);
+    dir_ = fs::temp_directory_path() / ("glidemark-shell-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (saved_shell_) {
+      setenv("SHELL", saved_shell_->c_str(), 1);
+    } else {
+      unsetenv("SHELL");
+    }
+    fs::remove_all(dir_);
+  }
+
+  std::optional<std::string> saved_shell_;
+  fs::path dir_;
+};
+
+TEST_F(ShellAction, OutcomeOfCommandsThatEndBeforeTheCheck) {
+  struct Case {
+    const char* command;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"   ", "error: This gesture has no command set."},
+      {" \t\n", "error: This gesture has no command set."},
+      {"exit 0", "ok: Command sent"},
+      {"echo to the output; exit 0", "ok: Command sent"},
+      {"exit 3", "error: The command failed."},
+      {"echo only output; exit 2", "error: The command failed."},
+      {"printf '\\n\\n  first line  \\nsecond line\\n' >&2; exit 1", "error: first line"},
+      {"printf 'windows\\r\\nnext' >&2; exit 1", "error: windows"},
+      {"printf ' \\n \\n' >&2; exit 1", "error: The command failed."},
+      {"printf '\\377oops' >&2; exit 1", "error: \uFFFDoops"},
+      {"echo killed >&2; kill -9 $$", "error: killed"},
+      {"kill -9 $$", "error: The command failed."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shown(run_shell_command(c.command)), c.outcome) << c.command;
+}
+
+TEST_F(ShellAction, StillRunningAtTheCheckIsSent) {
+  EXPECT_EQ(shown(run_shell_command("sleep 1; echo too late >&2; exit 1")), "ok: Command sent");
+}
+
+TEST_F(ShellAction, RunsShellWithLcAndTheCommandUntrimmed) {
+  const fs::path shell = dir_ / "echo-args";
+  std::ofstream(shell) << "#!/bin/sh\nprintf '%s|[%s]' \"$1\" \"$2\" >&2\nexit 1\n";
+  fs::permissions(shell, fs::perms::owner_all);
+  setenv("SHELL", shell.c_str(), 1);
+  EXPECT_EQ(shown(run_shell_command("  echo kept  ")), "error: -lc|[  echo kept  ]");
+}
+
+TEST_F(ShellAction, FallsBackToBinShWhenShellIsUnsetOrNotText) {
+  unsetenv("SHELL");
+  EXPECT_EQ(shown(run_shell_command("echo \"$0\" >&2; exit 1")), "error: /bin/sh");
+  setenv("SHELL", "/bin/\xff", 1);
+  EXPECT_EQ(shown(run_shell_command("echo \"$0\" >&2; exit 1")), "error: /bin/sh");
+}
+
+TEST_F(ShellAction, ReportsAShellThatCannotStart) {
+  setenv("SHELL", "/nonexistent/shell", 1);
+  EXPECT_EQ(shown(run_shell_command("true")),
+            "error: Couldn't start /nonexistent/shell: No such file or directory (os error 2)");
+}
+
+TEST_F(ShellAction, DoesNotWaitForABackgroundProcessHoldingStandardError) {
+  // The subshell keeps the command's standard error open for two seconds after it exits.
+  const fs::path done = dir_ / "done";
+  const std::string command = "(sleep 2; touch '" + done.string() + "') & echo oops >&2; exit 1";
+  EXPECT_EQ(shown(run_shell_command(command)), "error: oops");
+  EXPECT_FALSE(fs::exists(done)) << "the action waited for the background process";
+}
+
+// The children of this process, living or zombie, from /proc.
+std::vector<pid_t> children() {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) continue;
+    auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long parent = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) == 2 &&
+        parent == getpid()) {
+      found.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+  }
+  return found;
+}
+
+TEST_F(ShellAction, ReapsACommandThatEndsAfterTheCheck) {
+  EXPECT_EQ(shown(run_shell_command("sleep 0.3")), "ok: Command sent");
+  // The command ends about 50 ms after the check; it must not stay behind as a zombie.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!children().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(children().empty());
+}
+
+}  // namespace
+}  // namespace glidemark::actions
