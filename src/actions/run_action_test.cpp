@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "actions/testing/shown_outcome.h"
+#include "actions/testing/written_file.h"
 #include "platform/testing/recording_keyboard.h"
 
 namespace glidemark::actions {
@@ -24,6 +21,7 @@ using recognizer::BuiltinAction;
 using recognizer::KeybindAction;
 using recognizer::LaunchAction;
 using testing::shown;
+using testing::written_file;
 
 std::vector<PostedEvent> chord(std::uint16_t code, std::uint64_t flags) {
   return {KeyEvent{code, true, flags}, KeyEvent{code, false, flags}};
@@ -124,13 +122,7 @@ TEST(LaunchAction, PassesTheTargetAsOneArgumentWithoutAShell) {
   const std::string target = " my file; echo $HOME `id` \"q\" ";
   EXPECT_EQ(shown(run_action(LaunchAction{target}, host)), "ok: Opened " + target);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ostringstream written;
-  written << std::ifstream(out).rdbuf();
-  EXPECT_EQ(written.str(), target);
+  EXPECT_EQ(written_file(out), target);
   fs::remove(out);
 }
 

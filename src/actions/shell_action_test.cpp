@@ -13,21 +13,26 @@
 #include <thread>
 
 #include "actions/testing/shown_outcome.h"
+#include "actions/testing/written_file.h"
 
 namespace glidemark::actions {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::shown;
+using testing::written_file;
 
-// Runs each test with SHELL set to /bin/sh and a scratch directory, and puts SHELL back.
+// Runs each test in a scratch directory with SHELL set to a /bin/sh that skips the login
+// profile: a machine's profile can take longer than the 250 ms check, and then a command that
+// fails at once would count as still running. SHELL is put back afterwards.
 class ShellAction : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* shell = std::getenv("SHELL")) saved_shell_ = shell;
-    setenv("SHELL", "/bin/sh", 1);
     dir_ = fs::temp_directory_path() / ("glidemark-shell-" + std::to_string(getpid()));
     fs::create_directories(dir_);
+    const fs::path shell = write_shell("sh-without-profile", "exec /bin/sh -c \"$2\"\n");
+    setenv("SHELL", shell.c_str(), 1);
   }
   void TearDown() override {
     if (saved_shell_) {
@@ -36,6 +41,13 @@ class ShellAction : public ::testing::Test {
       unsetenv("SHELL");
     }
     fs::remove_all(dir_);
+  }
+
+  fs::path write_shell(const std::string& name, const std::string& body) {
+    const fs::path shell = dir_ / name;
+    std::ofstream(shell) << "#!/bin/sh\n" << body;
+    fs::permissions(shell, fs::perms::owner_all);
+    return shell;
   }
 
   std::optional<std::string> saved_shell_;
@@ -70,18 +82,24 @@ TEST_F(ShellAction, StillRunningAtTheCheckIsSent) {
 }
 
 TEST_F(ShellAction, RunsShellWithLcAndTheCommandUntrimmed) {
-  const fs::path shell = dir_ / "echo-args";
-  std::ofstream(shell) << "#!/bin/sh\nprintf '%s|[%s]' \"$1\" \"$2\" >&2\nexit 1\n";
-  fs::permissions(shell, fs::perms::owner_all);
+  const fs::path shell = write_shell("echo-args", "printf '%s|[%s]' \"$1\" \"$2\" >&2\nexit 1\n");
   setenv("SHELL", shell.c_str(), 1);
   EXPECT_EQ(shown(run_shell_command("  echo kept  ")), "error: -lc|[  echo kept  ]");
 }
 
 TEST_F(ShellAction, FallsBackToBinShWhenShellIsUnsetOrNotText) {
+  // The real login shell: its outcome depends on how long the profile takes, so the command
+  // tells its $0 through a file.
+  const fs::path out = dir_ / "shell-name";
+  const std::string command = "echo \"$0\" > '" + out.string() + ".part'; mv '" + out.string() +
+                              ".part' '" + out.string() + "'";
   unsetenv("SHELL");
-  EXPECT_EQ(shown(run_shell_command("echo \"$0\" >&2; exit 1")), "error: /bin/sh");
+  EXPECT_EQ(shown(run_shell_command(command)), "ok: Command sent");
+  EXPECT_EQ(written_file(out), "/bin/sh");
+  fs::remove(out);
   setenv("SHELL", "/bin/\xff", 1);
-  EXPECT_EQ(shown(run_shell_command("echo \"$0\" >&2; exit 1")), "error: /bin/sh");
+  EXPECT_EQ(shown(run_shell_command(command)), "ok: Command sent");
+  EXPECT_EQ(written_file(out), "/bin/sh");
 }
 
 TEST_F(ShellAction, ReportsAShellThatCannotStart) {
