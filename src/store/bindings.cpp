@@ -1,0 +1,111 @@
+#include "store/bindings.h"
+
+#include <string>
+#include <utility>
+
+#include "recognizer/json_forms.h"
+#include "store/binding_row.h"
+#include "store/unix_time.h"
+#include "store/uuid.h"
+
+namespace glidemark::store {
+namespace {
+
+using recognizer::Binding;
+using recognizer::BindingInput;
+
+constexpr const char* kClearVariants = "UPDATE bindings SET variants_json = '[]' WHERE id = ?1";
+
+// The JSON column texts of a binding's saved shape and action.
+struct EncodedShape {
+  std::string points;
+  std::string breaks;
+  std::string action;
+};
+
+Result<EncodedShape> encode_shape(const BindingInput& input) {
+  auto points = recognizer::write_points(input.points);
+  if (!points) return std::unexpected(std::move(points.error()));
+  auto breaks = recognizer::write_breaks(input.breaks);
+  if (!breaks) return std::unexpected(std::move(breaks.error()));
+  auto action = recognizer::write_action(input.action);
+  if (!action) return std::unexpected(std::move(action.error()));
+  return EncodedShape{std::move(*points), std::move(*breaks), std::move(*action)};
+}
+
+std::int64_t as_integer(bool flag) { return flag ? 1 : 0; }
+
+}  // namespace
+
+Result<std::vector<Binding>> load_bindings(Database& db) {
+  const std::string select =
+      std::string("SELECT ") + kBindingColumns + " FROM bindings ORDER BY created_at DESC";
+  return db.with_connection(
+      [&](sqlite3* connection) { return read_rows(connection, select, read_binding_row); });
+}
+
+Result<Binding> insert_binding(Database& db, const BindingInput& input) {
+  const std::int64_t now = unix_now();
+  Binding binding{
+      .id = new_uuid(),
+      .name = input.name,
+      .enabled = true,
+      .points = input.points,
+      .breaks = input.breaks,
+      .variants = {},
+      .action = input.action,
+      .threshold = input.threshold,
+      .rotation_invariant = input.rotation_invariant,
+      .created_at = now,
+      .updated_at = now,
+      .last_used_at = std::nullopt,
+      .use_count = 0,
+  };
+  auto encoded = encode_shape(input);
+  if (!encoded) return std::unexpected(std::move(encoded.error()));
+  auto inserted = run_locked(
+      db,
+      "INSERT INTO bindings (id, name, enabled, points_json, stroke_breaks_json, action_json, "
+      "threshold, rotation_invariant, created_at, updated_at, use_count) "
+      "VALUES (?1, ?2, 1, ?3, ?4, ?5, ?6, ?7, ?8, ?8, 0)",
+      {std::string_view(binding.id), std::string_view(binding.name),
+       std::string_view(encoded->points), std::string_view(encoded->breaks),
+       std::string_view(encoded->action), binding.threshold, as_integer(binding.rotation_invariant),
+       now});
+  if (!inserted) return std::unexpected(std::move(inserted.error()));
+  return binding;
+}
+
+Result<bool> update_binding(Database& db, std::string_view id, const BindingInput& input) {
+  const std::int64_t now = unix_now();
+  auto encoded = encode_shape(input);
+  if (!encoded) return std::unexpected(std::move(encoded.error()));
+  return db.with_connection([&](sqlite3* connection) -> Result<bool> {
+    auto updated = run_statement(
+        connection,
+        "UPDATE bindings SET name=?1, points_json=?2, stroke_breaks_json=?3, action_json=?4, "
+        "threshold=?5, rotation_invariant=?6, updated_at=?7 WHERE id=?8",
+        {std::string_view(input.name), std::string_view(encoded->points),
+         std::string_view(encoded->breaks), std::string_view(encoded->action), input.threshold,
+         as_integer(input.rotation_invariant), now, id});
+    if (!updated) return std::unexpected(std::move(updated.error()));
+    if (*updated == 0) return false;
+    auto cleared = run_statement(connection, kClearVariants, {id});
+    if (!cleared) return std::unexpected(std::move(cleared.error()));
+    return true;
+  });
+}
+
+Result<void> delete_binding(Database& db, std::string_view id) {
+  return run_locked(db, "DELETE FROM bindings WHERE id=?1", {id});
+}
+
+Result<void> set_binding_enabled(Database& db, std::string_view id, bool enabled) {
+  return run_locked(db, "UPDATE bindings SET enabled=?1 WHERE id=?2", {as_integer(enabled), id});
+}
+
+Result<void> reset_learning(Database& db, std::string_view id) {
+  return run_locked(db, kClearVariants, {id});
+}
+
+}  // namespace glidemark::store

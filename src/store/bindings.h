@@ -1,0 +1,43 @@
+// The statements on the `bindings` table that the command handlers run: list, insert,
+// update, delete, enable and reset the learned variants.
+//
+// Any thread may call these. Each takes the database lock before its first statement and
+// releases it after its last; only update_binding runs two statements in its hold. Failures
+// carry SQLite's message, the row reader's message for a value of the wrong storage class, or
+// the JSON writer's message.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "recognizer/records.h"
+#include "store/database.h"
+
+namespace glidemark::store {
+
+// Every stored binding, newest first (`created_at` descending; equal times in SQLite's
+// order). The first row that cannot be read fails the whole load.
+[[nodiscard]] Result<std::vector<recognizer::Binding>> load_bindings(Database& db);
+
+// Stores a new binding made from `input`: a new random id, enabled, no variants, never used,
+// created and updated now. Gives the binding as stored; nothing is stored on failure.
+[[nodiscard]] Result<recognizer::Binding> insert_binding(Database& db,
+                                                         const recognizer::BindingInput& input);
+
+// Replaces the name, saved shape, breaks, action, threshold and rotation flag of the binding
+// `id`, sets its `updated_at` to now and, in the same lock hold, clears its learned variants.
+// False when no binding has `id` (nothing else runs). When the clearing fails after the row
+// update succeeded, the update stays and the clearing's error is the result.
+[[nodiscard]] Result<bool> update_binding(Database& db, std::string_view id,
+                                          const recognizer::BindingInput& input);
+
+// Deletes the binding `id`. Succeeds also when no binding has it.
+[[nodiscard]] Result<void> delete_binding(Database& db, std::string_view id);
+
+// Stores the enabled flag of the binding `id` as 1 or 0. Succeeds also when no binding has it.
+[[nodiscard]] Result<void> set_binding_enabled(Database& db, std::string_view id, bool enabled);
+
+// Clears the learned variants of the binding `id`. Succeeds also when no binding has it.
+[[nodiscard]] Result<void> reset_learning(Database& db, std::string_view id);
+
+}  // namespace glidemark::store

@@ -1,0 +1,65 @@
+#include "store/database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "store/testing/store_fixture.h"
+
+namespace glidemark::store {
+namespace {
+
+using testing::column_texts;
+
+class DatabaseTest : public testing::StoreTest {};
+
+TEST_F(DatabaseTest, CreatesMissingDirectoriesAndTheFile) {
+  const auto nested = dir() / "a" / "b";
+  auto db = open_database(nested);
+  ASSERT_TRUE(db.has_value()) << db.error();
+  EXPECT_TRUE(std::filesystem::exists(nested / "glidemark.db"));
+}
+
+TEST_F(DatabaseTest, WithoutADirectoryOpensInTheCurrentDirectory) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir());
+  auto db = open_database(std::nullopt);
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(db.has_value()) << db.error();
+  EXPECT_TRUE(std::filesystem::exists(db_file()));
+}
+
+TEST_F(DatabaseTest, AFileThatCannotBeOpenedGivesSqlitesMessageAndThePath) {
+  // A regular file where the directory should be: creating it fails quietly, opening fails.
+  const auto blocker = dir() / "blocker";
+  std::ofstream(blocker) << "not a directory";
+  auto db = open_database(blocker);
+  ASSERT_FALSE(db.has_value());
+  EXPECT_EQ(db.error(), "unable to open database file: " + (blocker / "glidemark.db").string());
+}
+
+TEST_F(DatabaseTest, APathWithANulByteIsRefusedBeforeSqliteSeesIt) {
+  const std::filesystem::path bad = dir().string() + std::string("/x\0y", 4);
+  auto db = open_database(bad);
+  ASSERT_FALSE(db.has_value());
+  EXPECT_EQ(db.error(), "The database path contains a NUL byte.");
+}
+
+TEST_F(DatabaseTest, ConnectionWaitsFiveSecondsAndReportsExtendedCodes) {
+  auto db = open();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(column_texts(*db, "PRAGMA busy_timeout"), std::vector<std::string>{"5000"});
+  db->with_connection([](sqlite3* connection) {
+    testing::exec(connection, "INSERT INTO app_state VALUES ('k', 'v')");
+    EXPECT_NE(sqlite3_exec(connection, "INSERT INTO app_state VALUES ('k', 'w')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    // The primary-result accessor gives the extended code only when extended codes are on.
+    EXPECT_EQ(sqlite3_errcode(connection), SQLITE_CONSTRAINT_PRIMARYKEY);
+  });
+}
+
+}  // namespace
+}  // namespace glidemark::store
