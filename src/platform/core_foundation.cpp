@@ -50,8 +50,7 @@ const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
   return as_object(array)->values[static_cast<std::size_t>(index)];
 }
 
-CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text,
-                                      CFStringEncoding encoding) {
+CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding encoding) {
   if (text == nullptr || encoding != kCFStringEncodingUTF8) return nullptr;
   auto* object = new CFObject;
   object->text = text;

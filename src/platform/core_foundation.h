@@ -69,9 +69,8 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text
 
 // A dictionary of the `count` key and value pairs. Null when `count` is negative, or positive
 // with `keys` or `values` null.
-CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys,
-                                   const void** values, CFIndex count,
-                                   const CFDictionaryKeyCallBacks* key_callbacks,
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys, const void** values,
+                                   CFIndex count, const CFDictionaryKeyCallBacks* key_callbacks,
                                    const CFDictionaryValueCallBacks* value_callbacks);
 
 // Frees an object made by one of the functions above.

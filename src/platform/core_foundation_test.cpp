@@ -28,8 +28,8 @@ TEST(CoreFoundationArray, HoldsItsValuesInOrder) {
 }
 
 TEST(CoreFoundationString, IsMadeFromUtf8TextOnly) {
-  CFStringRef text = CFStringCreateWithCString(nullptr, "AXTrustedCheckOptionPrompt",
-                                               kCFStringEncodingUTF8);
+  CFStringRef text =
+      CFStringCreateWithCString(nullptr, "AXTrustedCheckOptionPrompt", kCFStringEncodingUTF8);
   EXPECT_NE(text, nullptr);
   CFRelease(text);
   EXPECT_EQ(CFStringCreateWithCString(nullptr, nullptr, kCFStringEncodingUTF8), nullptr);

@@ -65,7 +65,7 @@ TEST(EvdevDecoder, FramesFollowTheSlots) {
   const Case cases[] = {
       {"one finger touches, moves and lifts; y is turned over",
        {slot(0), track(5), pos_x(512), pos_y(256), major(16), touch(1), kReport,  //
-        pos_x(768), kReport,                                                       //
+        pos_x(768), kReport,                                                      //
         track(-1), touch(0), kReport},
        {{{5, 0.5f, 0.75f, 0.25f}}, {{5, 0.75f, 0.75f, 0.25f}}, {}}},
       {"two fingers come in slot order; the other stays when one lifts",
@@ -73,12 +73,9 @@ TEST(EvdevDecoder, FramesFollowTheSlots) {
         kReport,  //
         slot(1), track(-1), kReport},
        {{{8, 1.0f, 1.0f, 0.0f}, {9, 0.0f, 0.0f, 0.0f}}, {{8, 1.0f, 1.0f, 0.0f}}}},
-      {"events without a report make no frame",
-       {slot(0), track(1), pos_x(512), pos_y(512)},
-       {}},
+      {"events without a report make no frame", {slot(0), track(1), pos_x(512), pos_y(512)}, {}},
       {"a new contact keeps the slot's coordinates the kernel did not repeat",
-       {slot(0), track(1), pos_x(256), pos_y(256), kReport, track(-1), kReport, track(2),
-        kReport},
+       {slot(0), track(1), pos_x(256), pos_y(256), kReport, track(-1), kReport, track(2), kReport},
        {{{1, 0.25f, 0.75f, 0.0f}}, {}, {{2, 0.25f, 0.75f, 0.0f}}}},
       {"BTN_TOUCH 0 ends every contact, even without their tracking ids",
        {slot(0), track(1), slot(1), track(2), kReport, touch(0), kReport},
@@ -100,8 +97,7 @@ TEST(EvdevDecoder, FramesFollowTheSlots) {
 TEST(EvdevDecoder, StartsOnTheSlotSelectedWhenTheDeviceWasOpened) {
   TouchpadAxes axes = exact_axes();
   axes.current_slot = 3;
-  EXPECT_EQ(decode(axes, {track(4), pos_x(512), kReport}),
-            (Frames{{{4, 0.5f, 1.0f, 0.0f}}}));
+  EXPECT_EQ(decode(axes, {track(4), pos_x(512), kReport}), (Frames{{{4, 0.5f, 1.0f, 0.0f}}}));
 }
 
 TEST(EvdevDecoder, ScalesByTheAxisRangesAndClamps) {
@@ -112,9 +108,8 @@ TEST(EvdevDecoder, ScalesByTheAxisRangesAndClamps) {
   const Frames frames =
       decode(axes, {slot(0), track(1), pos_x(-100), pos_y(1500), slot(1), track(2), pos_x(150),
                     pos_y(0), slot(2), track(3), pos_x(50), pos_y(9000), kReport});
-  EXPECT_EQ(frames, (Frames{{{1, 0.0f, 0.75f, 0.0f},
-                             {2, 1.0f, 1.0f, 0.0f},
-                             {3, 0.75f, 0.0f, 0.0f}}}));
+  EXPECT_EQ(frames,
+            (Frames{{{1, 0.0f, 0.75f, 0.0f}, {2, 1.0f, 1.0f, 0.0f}, {3, 0.75f, 0.0f, 0.0f}}}));
 }
 
 TEST(EvdevDecoder, DegenerateAxesGiveZero) {

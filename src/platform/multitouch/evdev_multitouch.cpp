@@ -15,8 +15,8 @@
 
 #include "platform/core_foundation.h"
 #include "platform/multitouch/evdev_decoder.h"
-#include "platform/multitouch/touchpad_finder.h"
 #include "platform/multitouch/multitouch.h"
+#include "platform/multitouch/touchpad_finder.h"
 #include "platform/thread_name.h"
 
 #define GLIDEMARK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -50,8 +50,8 @@ void read_frames(Device* device) {
       const MTContactFrameCallback callback = device->callback.load();
       if (callback == nullptr) continue;
       const auto& frame = decoder.frame();
-      const double timestamp = static_cast<double>(e.input_event_sec) +
-                               static_cast<double>(e.input_event_usec) / 1e6;
+      const double timestamp =
+          static_cast<double>(e.input_event_sec) + static_cast<double>(e.input_event_usec) / 1e6;
       callback(device, frame.empty() ? nullptr : frame.data(),
                static_cast<std::int32_t>(frame.size()), timestamp, ++frame_number);
     }

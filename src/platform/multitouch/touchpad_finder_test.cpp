@@ -32,8 +32,8 @@ TEST_F(TouchpadFinder, MissingDirectoryHasNone) {
 TEST_F(TouchpadFinder, SkipsWhatIsNotAnInputDevice) {
   std::ofstream(dir_ / "event0") << "not a device";
   ASSERT_EQ(mkfifo((dir_ / "event1").c_str(), 0600), 0);  // opening must not block on it
-  fs::create_symlink("/dev/null", dir_ / "event2");        // a device, but not an input one
-  fs::create_symlink(dir_ / "gone", dir_ / "event3");      // cannot be opened at all
+  fs::create_symlink("/dev/null", dir_ / "event2");       // a device, but not an input one
+  fs::create_symlink(dir_ / "gone", dir_ / "event3");     // cannot be opened at all
   EXPECT_TRUE(find_touchpads(dir_).empty());
 }
 

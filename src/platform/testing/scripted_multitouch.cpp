@@ -1,6 +1,8 @@
 // libglidemark_multitouch_scripted: see scripted_multitouch.h. Built a second time with
 // GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out.
 
+#include "platform/testing/scripted_multitouch.h"
+
 #include <deque>
 #include <mutex>
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "platform/core_foundation.h"
 #include "platform/multitouch/multitouch.h"
-#include "platform/testing/scripted_multitouch.h"
 
 #define GLIDEMARK_EXPORT extern "C" __attribute__((visibility("default")))
 
