@@ -50,6 +50,16 @@ TEST_F(CollisionTest, TheExcludedBindingIsNeverReported) {
   EXPECT_EQ(match, std::nullopt);
 }
 
+TEST_F(CollisionTest, OfTwoEqualShapesTheOlderBindingIsReported) {
+  const std::string older = store("Older", kCircle);
+  const std::string newer = store("Newer", kCircle);
+  testing::exec(*db_, "UPDATE bindings SET created_at = 10 WHERE id = '" + older + "'");
+  testing::exec(*db_, "UPDATE bindings SET created_at = 20 WHERE id = '" + newer + "'");
+  const auto match = find_collision(*db_, kCircle, true, std::nullopt);
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->name, "Older");
+}
+
 TEST_F(CollisionTest, NothingWhenTheBindingsCannotBeLoaded) {
   store("Zigzag", kZigzag);
   testing::exec(*db_, "UPDATE bindings SET threshold = 'high'");

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "store/testing/store_fixture.h"
 
@@ -59,6 +62,23 @@ TEST_F(DatabaseTest, ConnectionWaitsFiveSecondsAndReportsExtendedCodes) {
     // The primary-result accessor gives the extended code only when extended codes are on.
     EXPECT_EQ(sqlite3_errcode(connection), SQLITE_CONSTRAINT_PRIMARYKEY);
   });
+}
+
+TEST_F(DatabaseTest, AnOperationHoldsTheLockUntilItReturns) {
+  auto db = open();
+  ASSERT_NE(db, nullptr);
+  std::atomic<bool> other_done = false;
+  std::thread other;
+  db->with_connection([&](sqlite3*) {
+    other = std::thread([&] {
+      EXPECT_TRUE(run_locked(*db, "INSERT INTO app_state VALUES ('k', 'v')", {}).has_value());
+      other_done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(other_done) << "another operation reached the connection meanwhile";
+  });
+  other.join();
+  EXPECT_TRUE(other_done);
 }
 
 }  // namespace

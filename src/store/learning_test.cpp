@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/bindings.h"
@@ -63,6 +66,22 @@ TEST_F(LearningTest, TheChangeSeesTheStoredVariantsAndItsResultIsStored) {
   EXPECT_EQ(seen, (Variants{{{0.5, 0.5}}}));
   EXPECT_EQ(variants_texts(),
             (Texts{R"([[{"x":0.5,"y":0.5}],[{"x":0.25,"y":0.75}]])", R"([[{"x":0.5,"y":0.5}]])"}));
+}
+
+TEST_F(LearningTest, NothingElseReachesTheStoreWhileTheChangeRuns) {
+  std::atomic<bool> other_done = false;
+  std::thread other;
+  update_learned_variants(*db_, ids_[0], [&](Variants variants) {
+    other = std::thread([&] {
+      record_binding_use(*db_, ids_[0], 1);
+      other_done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(other_done) << "a statement ran between the read and the write";
+    return variants;
+  });
+  other.join();
+  EXPECT_TRUE(other_done);
 }
 
 TEST_F(LearningTest, StoredTextThatDoesNotReadIsHandedOverAsAnEmptyList) {

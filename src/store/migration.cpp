@@ -90,7 +90,8 @@ Result<void> convert_legacy_table(sqlite3* db) {
 Result<void> migrate_legacy_bindings(sqlite3* db) {
   // One transaction around the whole conversion: a failure part-way must not leave the
   // user's gestures split between `bindings_v1` and a half-filled new table, which later
-  // opens would take as current.
+  // opens would take as current. The read is inside it too, so the rows copied are exactly
+  // the rows the rename moves.
   if (auto begun = execute_batch(db, "BEGIN IMMEDIATE;"); !begun) return begun;
   auto converted = convert_legacy_table(db);
   if (converted) converted = execute_batch(db, "COMMIT;");
