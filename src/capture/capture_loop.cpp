@@ -1,0 +1,168 @@
+#include "capture/capture_loop.h"
+
+#include <thread>
+#include <utility>
+
+#include "actions/action_threads.h"
+#include "capture/detached_thread.h"
+#include "capture/learning.h"
+#include "recognizer/json_forms.h"
+#include "recognizer/score.h"
+#include "store/bindings.h"
+#include "store/learning.h"
+#include "store/unix_time.h"
+
+namespace glidemark::capture {
+namespace {
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+
+constexpr const char* kNoPayload = "null";
+
+std::string point_payload(const CaptureEvent::Point& point) {
+  auto text = recognizer::write_json(recognizer::Json{{"x", point.x}, {"y", point.y}});
+  return text ? std::move(*text) : kNoPayload;
+}
+
+}  // namespace
+
+CaptureEffects thread_effects(const CaptureServices& services) {
+  return {
+      .start_action =
+          [app = services.app, host = services.action_host](const recognizer::Action& action) {
+            actions::start_gesture_action(action, host, *app);
+          },
+      .start_auto_hide =
+          [overlay = services.overlay](bool matched) {
+            start_detached_thread(nullptr, "failed to spawn auto-hide thread", [overlay, matched] {
+              overlay->hud_auto_hide(matched, [](std::chrono::milliseconds wait) {
+                std::this_thread::sleep_for(wait);
+              });
+            });
+          },
+  };
+}
+
+CaptureLoop::CaptureLoop(CaptureServices services, CaptureEffects effects)
+    : services_(std::move(services)), effects_(std::move(effects)) {}
+
+CaptureLoop::PassStart CaptureLoop::begin_pass() {
+  PassStart start{services_.runtime->effective_config(), services_.runtime->is_armed(), false};
+  start.arm_lost = tracker_.observe_arm(start.armed);
+  return start;
+}
+
+void CaptureLoop::finish_pass(const PassStart& start, const Frame* frame, Instant now) {
+  events_.clear();
+  const bool was_drawing = tracker_.active();
+  if (frame != nullptr) tracker_.on_frame(start.config, start.armed, *frame, now, events_);
+  // A drawing that ends here has used its arm, and its result must stay up for its moment.
+  const bool ended = tracker_.end_if_lifted(start.config, now, events_);
+
+  if (!tracker_.active() && !ended && !services_.runtime->recording_mode()) {
+    const auto armed_at = services_.runtime->armed_at();
+    if (armed_at && now - *armed_at > kArmLapse) {
+      services_.runtime->disarm();
+      events_.push_back({CaptureEvent::Cancel{}});
+    } else if (!was_drawing && start.config.paused && start.arm_lost) {
+      // A pause took away an arm that no drawing had used: take its overlay down too, so it
+      // does not stay up with the cursor hidden. (A drawing in progress cancels itself.)
+      events_.push_back({CaptureEvent::Cancel{}});
+    }
+  }
+
+  tracker_.drop_if_unarmed(start.config, start.armed, events_);
+  for (const CaptureEvent& event : events_) dispatch(event);
+}
+
+void CaptureLoop::emit(const std::string& event, const std::string& payload_json) {
+  (void)services_.app->emit(event, payload_json);
+}
+
+void CaptureLoop::dispatch(const CaptureEvent& event) {
+  const bool recording = services_.recording();
+  std::visit(Overloaded{
+                 [&](const CaptureEvent::Begin&) {
+                   if (recording) {
+                     emit("record:begin", kNoPayload);
+                   } else {
+                     services_.overlay->show_hud();
+                     emit("hud:begin", kNoPayload);
+                   }
+                 },
+                 [&](const CaptureEvent::Point& point) {
+                   emit(recording ? "record:point" : "hud:point", point_payload(point));
+                 },
+                 [&](const CaptureEvent::Lift&) {
+                   emit(recording ? "record:lift" : "hud:lift", kNoPayload);
+                 },
+                 [&](const CaptureEvent::End& end) {
+                   if (recording) {
+                     services_.runtime->disarm();
+                     const auto payload = recognizer::write_stroke(end.stroke);
+                     emit("record:end", payload ? *payload : kNoPayload);
+                   } else {
+                     recognize(end.stroke);
+                   }
+                 },
+                 [&](const CaptureEvent::Cancel&) {
+                   if (recording) {
+                     // The arm stays: the page's next stroke needs no new one.
+                     emit("record:cancel", kNoPayload);
+                   } else {
+                     services_.runtime->disarm();
+                     emit("hud:cancel", kNoPayload);
+                     services_.overlay->hide_hud();
+                   }
+                 },
+             },
+             event.value);
+}
+
+void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
+  services_.runtime->disarm();
+  auto loaded = store::load_bindings(*services_.db);
+  const std::vector<recognizer::Binding> bindings =
+      loaded ? std::move(*loaded) : std::vector<recognizer::Binding>{};
+  // Recognition sees one continuous path: the breaks are not passed on.
+  const recognizer::MatchResult result = recognizer::recognize_stroke(bindings, drawing.points);
+
+  if (result.matched && result.binding_id) {
+    for (const recognizer::Binding& binding : bindings) {
+      if (binding.id != *result.binding_id) continue;
+      count_and_learn(binding, result.score, drawing.points);
+      effects_.start_action(binding.action);
+      break;
+    }
+  }
+  const auto payload = recognizer::write_match_result(result);
+  emit("hud:result", payload ? *payload : kNoPayload);
+  effects_.start_auto_hide(result.matched);
+}
+
+void CaptureLoop::count_and_learn(const recognizer::Binding& binding, double score,
+                                  const recognizer::PointList& drawn) {
+  store::record_binding_use(*services_.db, binding.id, store::unix_now());
+  if (!should_learn(binding, score, drawn)) return;
+  store::update_learned_variants(*services_.db, binding.id,
+                                 [&drawn](std::vector<recognizer::PointList> stored) {
+                                   return with_learned_variant(std::move(stored), drawn);
+                                 });
+}
+
+void capture_loop(FrameReceiver receiver, CaptureServices services) {
+  CaptureEffects effects = thread_effects(services);
+  CaptureLoop loop(std::move(services), std::move(effects));
+  while (true) {
+    const CaptureLoop::PassStart start = loop.begin_pass();
+    Received received = receiver.receive_for(kFrameWait);
+    if (received.status == ReceiveStatus::kClosed) return;
+    const Frame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
+    loop.finish_pass(start, frame, MonotonicClock::now());
+  }
+}
+
+}  // namespace glidemark::capture

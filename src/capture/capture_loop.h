@@ -1,0 +1,105 @@
+// The capture loop: the body of the capture thread "glidemark-capture", from start-up to the
+// end of the process. It takes the frames of the multitouch callback, lets the drawing tracker
+// cut them into drawings, and dispatches what each pass decided: "hud:" events for the overlay
+// page or, while the main window records, "record:" events; at the end of a drawing outside
+// recording it recognises the drawing against the stored gestures, counts the use of the match,
+// may learn the drawing as a variant, starts the match's action and reports "hud:result".
+//
+// One pass, in order: read the configuration and the arm; note the arm; wait up to 16 ms for a
+// frame; handle it; end a drawing whose fingers have been up for the stroke-end delay; lapse an
+// arm that no drawing used within 6 s (not while recording, and not in a pass that just ended a
+// drawing, which has used its arm); cancel an arm that a pause took away; drop a drawing whose
+// hotkey arm is gone; dispatch the queued events.
+//
+// `CaptureLoop` is that pass without the waiting: tests call `pass` with a frame (or none, a
+// timeout) and the time, and watch the events through a recording AppHandle. `capture_loop`
+// drives it from the frame channel. Only the capture thread touches a `CaptureLoop`. It takes
+// the runtime's locks, the recording flag's lock and the database's lock one at a time, and
+// holds none while it emits, shows or hides the overlay, or starts a thread.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "actions/action_host.h"
+#include "capture/capture_event.h"
+#include "capture/drawing_tracker.h"
+#include "capture/frame_channel.h"
+#include "capture/gesture_runtime.h"
+#include "capture/hud_overlay.h"
+#include "platform/app_handle.h"
+#include "recognizer/records.h"
+#include "store/database.h"
+
+namespace glidemark::capture {
+
+// The longest wait for a frame: drawing ends and arm lapses are checked at least this often.
+inline constexpr std::chrono::milliseconds kFrameWait{16};
+// An arm that no drawing used for longer than this lapses.
+inline constexpr std::chrono::seconds kArmLapse{6};
+
+// The shared pieces of the application the loop works with.
+struct CaptureServices {
+  std::shared_ptr<platform::AppHandle> app;
+  std::shared_ptr<GestureRuntime> runtime;
+  std::shared_ptr<store::Database> db;
+  std::shared_ptr<HudOverlay> overlay;
+  // Whether the main window records: reads the application state's flag under its lock.
+  std::function<bool()> recording;
+  // What a matched gesture's action reaches.
+  actions::ActionHost action_host;
+};
+
+// The threads the loop starts and never waits for.
+struct CaptureEffects {
+  // Runs a matched binding's action on a "glidemark-action" thread.
+  std::function<void(const recognizer::Action&)> start_action;
+  // Runs `hud_auto_hide` with the result's `matched` on a thread of its own.
+  std::function<void(bool matched)> start_auto_hide;
+};
+
+// The effects of the program: real threads, and the auto-hide waiting on the clock.
+[[nodiscard]] CaptureEffects thread_effects(const CaptureServices& services);
+
+class CaptureLoop {
+ public:
+  CaptureLoop(CaptureServices services, CaptureEffects effects);
+
+  // What a pass read before it waited for a frame.
+  struct PassStart {
+    CaptureConfig config;
+    bool armed = false;
+    bool arm_lost = false;  // armed at the previous pass, not now
+  };
+
+  // The first steps of a pass: the configuration and the arm, read once for the whole pass.
+  PassStart begin_pass();
+  // The rest of the pass, with the frame received (null: none came in time) at `now`.
+  void finish_pass(const PassStart& start, const Frame* frame, Instant now);
+  // A whole pass.
+  void pass(const Frame* frame, Instant now) { finish_pass(begin_pass(), frame, now); }
+
+  const DrawingTracker& tracker() const { return tracker_; }
+
+ private:
+  void dispatch(const CaptureEvent& event);
+  void recognize(const recognizer::Stroke& drawing);
+  void count_and_learn(const recognizer::Binding& binding, double score,
+                       const recognizer::PointList& drawn);
+  void emit(const std::string& event, const std::string& payload_json);
+
+  // Set once at construction.
+  const CaptureServices services_;
+  const CaptureEffects effects_;
+
+  DrawingTracker tracker_;
+  EventQueue events_;
+};
+
+// The capture thread's body: passes until the channel reports every sending end gone (which
+// never happens while `frame_sender` holds its sender).
+void capture_loop(FrameReceiver receiver, CaptureServices services);
+
+}  // namespace glidemark::capture

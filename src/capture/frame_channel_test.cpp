@@ -1,0 +1,74 @@
+#include "capture/frame_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+namespace glidemark::capture {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A frame that carries a number in its one finger's id.
+Frame numbered(int n) { return {TouchPoint{.x = 0.5, .y = 0.5, .size = 1.0, .id = n}}; }
+
+std::optional<int> number_of(const Received& received) {
+  if (received.status != ReceiveStatus::kFrame) return std::nullopt;
+  return received.frame.at(0).id;
+}
+
+TEST(FrameChannel, DeliversInOrderAndTimesOutWhenEmpty) {
+  auto [sender, receiver] = make_frame_channel();
+  EXPECT_TRUE(sender.try_send(numbered(1)));
+  EXPECT_TRUE(sender.try_send(Frame{}));  // empty frames are frames too
+  EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 1);
+  const Received empty = receiver.receive_for(milliseconds(1));
+  EXPECT_EQ(empty.status, ReceiveStatus::kFrame);
+  EXPECT_TRUE(empty.frame.empty());
+  EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kTimedOut);
+}
+
+TEST(FrameChannel, AFullChannelDropsTheNewestAndKeepsTheWaiting) {
+  auto [sender, receiver] = make_frame_channel();
+  for (int i = 0; i < static_cast<int>(kFrameChannelSlots); ++i) {
+    ASSERT_TRUE(sender.try_send(numbered(i)));
+  }
+  EXPECT_FALSE(sender.try_send(numbered(999)));
+  for (int i = 0; i < static_cast<int>(kFrameChannelSlots); ++i) {
+    ASSERT_EQ(number_of(receiver.receive_for(milliseconds(1))), i);
+  }
+  EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kTimedOut);
+  EXPECT_TRUE(sender.try_send(numbered(1000)));  // room again
+}
+
+TEST(FrameChannel, ClosesWhenEverySenderIsGoneAfterTheWaitingFrames) {
+  auto [sender, receiver] = make_frame_channel();
+  {
+    const FrameSender copy = sender;
+    EXPECT_TRUE(copy.try_send(numbered(7)));
+    const FrameSender gone = std::move(sender);
+  }
+  EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 7);
+  EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kClosed);
+}
+
+TEST(FrameChannel, DropsFramesOnceTheReceiverIsGone) {
+  auto channel = make_frame_channel();
+  FrameSender sender = std::move(channel.first);
+  { const FrameReceiver gone = std::move(channel.second); }
+  EXPECT_FALSE(sender.try_send(numbered(1)));
+}
+
+TEST(FrameChannel, WakesAWaitingReceiver) {
+  auto [sender, receiver] = make_frame_channel();
+  std::thread later([&sender] {
+    std::this_thread::sleep_for(milliseconds(20));
+    (void)sender.try_send(numbered(3));
+  });
+  EXPECT_EQ(number_of(receiver.receive_for(std::chrono::seconds(10))), 3);
+  later.join();
+}
+
+}  // namespace
+}  // namespace glidemark::capture

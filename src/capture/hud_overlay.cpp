@@ -1,0 +1,37 @@
+#include "capture/hud_overlay.h"
+
+#include <utility>
+
+namespace glidemark::capture {
+
+HudOverlay::HudOverlay(std::shared_ptr<platform::AppHandle> app,
+                       std::shared_ptr<platform::Cursor> cursor)
+    : app_(std::move(app)), cursor_(std::move(cursor)) {}
+
+void HudOverlay::show_hud() {
+  std::lock_guard lock(mutex_);
+  platform::Window* window = app_->window(kHudWindow);
+  if (window == nullptr) return;
+  (void)window->set_ignore_cursor_events(true);
+  if (!std::exchange(cursor_hidden_, true)) cursor_->hide();
+  if (const auto monitor = window->current_monitor(); monitor && *monitor) {
+    const platform::Monitor& m = **monitor;
+    (void)window->set_position(m.x, m.y);
+    (void)window->set_size(m.width, m.height);
+  }
+  (void)window->show();
+}
+
+void HudOverlay::hide_hud() {
+  std::lock_guard lock(mutex_);
+  if (std::exchange(cursor_hidden_, false)) cursor_->show();
+  if (platform::Window* window = app_->window(kHudWindow)) (void)window->hide();
+}
+
+void HudOverlay::hud_auto_hide(bool matched,
+                               const std::function<void(std::chrono::milliseconds)>& sleep) {
+  sleep(matched ? kHideAfterMatch : kHideAfterMiss);
+  hide_hud();
+}
+
+}  // namespace glidemark::capture

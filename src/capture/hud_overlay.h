@@ -1,0 +1,63 @@
+// The native side of the overlay window "hud": while a gesture is drawn the overlay covers the
+// current monitor, lets every mouse event pass through, and the mouse cursor is hidden.
+// `show_hud` brings it up, `hide_hud` takes it down and gives the cursor back, and
+// `hud_auto_hide` does the latter a moment after a recognition result. The page itself is not
+// told; it follows the events of the capture loop and the hotkey.
+//
+// One `HudOverlay` serves the process: its `cursor_hidden` flag keeps hiding and showing of the
+// cursor paired, so the cursor is hidden at most once however often the overlay is shown, and
+// shown again only by the hide that finds it hidden.
+//
+// Thread-safety: the capture thread, the main thread (hotkey) and the auto-hide threads call
+// it at once. `show_hud` and `hide_hud` run one at a time (one lock over the flag, the cursor
+// and the window calls), so the cursor's state always matches the flag: an overlay shown and
+// hidden at the same moment can never leave the cursor hidden with nobody to show it again.
+// Every window error is ignored.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/app_handle.h"
+#include "platform/cursor.h"
+
+namespace glidemark::capture {
+
+inline constexpr const char* kHudWindow = "hud";
+inline constexpr std::chrono::milliseconds kHideAfterMatch{700};
+inline constexpr std::chrono::milliseconds kHideAfterMiss{1100};
+
+class HudOverlay {
+ public:
+  HudOverlay(std::shared_ptr<platform::AppHandle> app, std::shared_ptr<platform::Cursor> cursor);
+
+  HudOverlay(const HudOverlay&) = delete;
+  HudOverlay& operator=(const HudOverlay&) = delete;
+
+  // Without a "hud" window, does nothing at all (the cursor stays). Otherwise: lets mouse
+  // events pass through the window, hides the cursor unless it is hidden already, moves and
+  // sizes the window to the whole of its current monitor (left where it is when no monitor
+  // is reported), and shows it.
+  void show_hud();
+
+  // Shows the cursor again when it is hidden (with or without a window), then hides the
+  // "hud" window when there is one.
+  void hide_hud();
+
+  // Waits 0.7 s after a match or 1.1 s after a miss with `sleep`, then `hide_hud`. The body of
+  // the auto-hide thread started after every recognition; the wait cannot be cut short.
+  void hud_auto_hide(bool matched, const std::function<void(std::chrono::milliseconds)>& sleep);
+
+ private:
+  // Set once at construction.
+  const std::shared_ptr<platform::AppHandle> app_;
+  const std::shared_ptr<platform::Cursor> cursor_;
+
+  std::mutex mutex_;
+  // Guarded by mutex_: true while this overlay has hidden the cursor.
+  bool cursor_hidden_ = false;
+};
+
+}  // namespace glidemark::capture

@@ -1,0 +1,169 @@
+// The recognition sequence at the end of a drawing, against a real database: the match, its
+// use count, the learning decision and the trimming of the learned variants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "capture/learning.h"
+#include "capture/testing/capture_loop_fixture.h"
+#include "recognizer/json_forms.h"
+#include "recognizer/score.h"
+#include "store/bindings.h"
+#include "store/unix_time.h"
+
+namespace glidemark::capture {
+namespace {
+
+using recognizer::PointList;
+using store::testing::column_texts;
+using store::testing::exec;
+using testing::CaptureLoopTest;
+using testing::milliseconds;
+
+// A "V" across the pad, `depth` deep: against the saved 0.6-deep one, 0.55 scores 0.973,
+// 0.5 scores 0.943 and 0.35 scores 0.841.
+PointList vee(double depth) {
+  PointList points;
+  for (int i = 0; i < 24; ++i) {
+    const double u = i / 23.0;
+    points.push_back({0.1 + 0.8 * u, 0.2 + depth * (1.0 - std::abs(2.0 * u - 1.0))});
+  }
+  return points;
+}
+
+// A wave, nothing like a "V".
+PointList wave(double phase) {
+  PointList points;
+  for (int i = 0; i < 24; ++i) {
+    const double u = i / 23.0;
+    points.push_back({0.1 + 0.8 * u, 0.5 + 0.3 * std::sin(2.0 * 3.14159 * u + phase)});
+  }
+  return points;
+}
+
+class RecognitionTest : public CaptureLoopTest {
+ protected:
+  recognizer::Binding add_binding(const PointList& shape, double threshold = 0.72) {
+    auto binding = store::insert_binding(*db_, {.name = "Vee",
+                                                .points = shape,
+                                                .breaks = {},
+                                                .action = recognizer::ShellAction{"echo vee"},
+                                                .threshold = threshold,
+                                                .rotation_invariant = true});
+    EXPECT_TRUE(binding.has_value()) << binding.error();
+    return *binding;
+  }
+
+  void set_variants(const std::string& json) {
+    exec(*db_, "UPDATE bindings SET variants_json = '" + json + "'");
+  }
+
+  std::vector<PointList> stored_variants() {
+    const auto texts = column_texts(*db_, "SELECT variants_json FROM bindings");
+    EXPECT_EQ(texts.size(), 1u);
+    return *recognizer::read_variants(texts.at(0));
+  }
+
+  // Arms, draws `points` as one stroke and lets the drawing end.
+  void draw_gesture(const PointList& points) {
+    runtime_->arm();
+    lift_and_wait(draw(points, milliseconds(0)) + milliseconds(8));
+  }
+
+  std::string last_payload() { return app_->events().back().payload_json; }
+};
+
+TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
+  const recognizer::Binding binding = add_binding(vee(0.6));
+  const std::int64_t before = store::unix_now();
+  draw_gesture(vee(0.6));
+  const std::int64_t after = store::unix_now();
+
+  EXPECT_EQ(names().back(), "hud:result");
+  const auto bindings = store::load_bindings(*db_);
+  ASSERT_TRUE(bindings.has_value());
+  const recognizer::MatchResult expected = recognizer::recognize_stroke(*bindings, vee(0.6));
+  EXPECT_TRUE(expected.matched);
+  EXPECT_EQ(expected.binding_id, binding.id);
+  EXPECT_EQ(last_payload(), *recognizer::write_match_result(expected));
+
+  EXPECT_EQ(bindings->at(0).use_count, 1);
+  ASSERT_TRUE(bindings->at(0).last_used_at.has_value());
+  EXPECT_GE(*bindings->at(0).last_used_at, before);
+  EXPECT_LE(*bindings->at(0).last_used_at, after);
+  EXPECT_EQ(started_actions_,
+            (std::vector<recognizer::Action>{recognizer::ShellAction{"echo vee"}}));
+  EXPECT_EQ(auto_hides_, (std::vector<bool>{true}));
+  EXPECT_FALSE(runtime_->is_armed());
+  EXPECT_TRUE(hud_visible());  // until the auto-hide
+}
+
+TEST_F(RecognitionTest, OnlyAConfidentDrawingThatAddsSomethingIsLearned) {
+  const struct {
+    double depth;
+    bool learned;
+  } cases[] = {
+      {0.5, true},    // scores 0.943: confident, and no template is closer than 0.97
+      {0.55, false},  // scores 0.973: the saved shape already says it
+      {0.6, false},   // the saved shape itself
+      {0.35, false},  // scores 0.841: matched, but below 0.86
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "depth " << c.depth);
+    exec(*db_, "DELETE FROM bindings");
+    add_binding(vee(0.6));
+    started_actions_.clear();
+    draw_gesture(vee(c.depth));
+    EXPECT_EQ(started_actions_.size(), 1u);  // every case matched
+    EXPECT_EQ(stored_variants(),
+              c.learned ? std::vector<PointList>{vee(c.depth)} : std::vector<PointList>{});
+  }
+}
+
+TEST_F(RecognitionTest, TheLearningFloorIsInclusive) {
+  const recognizer::Binding binding = add_binding(vee(0.6));
+  EXPECT_TRUE(should_learn(binding, 0.86, vee(0.5)));
+  EXPECT_FALSE(should_learn(binding, 0.8599, vee(0.5)));
+  EXPECT_FALSE(should_learn(binding, 0.95, PointList{{0.5, 0.5}}));  // no template
+}
+
+TEST_F(RecognitionTest, TheNewestFourVariantsAreKeptWithTheNewOneLast) {
+  add_binding(vee(0.6));
+  const std::vector<PointList> old = {wave(0.0), wave(0.5), wave(1.0), wave(1.5)};
+  set_variants(*recognizer::write_variants(old));
+  draw_gesture(vee(0.5));
+  EXPECT_EQ(stored_variants(), (std::vector<PointList>{old[1], old[2], old[3], vee(0.5)}));
+}
+
+TEST_F(RecognitionTest, StoredVariantsThatDoNotReadAreReplaced) {
+  add_binding(vee(0.6));
+  set_variants("not a list of point lists");
+  draw_gesture(vee(0.5));
+  EXPECT_EQ(stored_variants(), (std::vector<PointList>{vee(0.5)}));
+}
+
+TEST_F(RecognitionTest, NoMatchCountsNothingLearnsNothingAndRunsNothing) {
+  add_binding(wave(0.0), 0.98);
+  draw_gesture(vee(0.5));
+  const auto bindings = store::load_bindings(*db_);
+  ASSERT_TRUE(bindings.has_value());
+  const recognizer::MatchResult expected = recognizer::recognize_stroke(*bindings, vee(0.5));
+  EXPECT_FALSE(expected.matched);
+  EXPECT_EQ(last_payload(), *recognizer::write_match_result(expected));
+  EXPECT_EQ(bindings->at(0).use_count, 0);
+  EXPECT_EQ(bindings->at(0).last_used_at, std::nullopt);
+  EXPECT_TRUE(bindings->at(0).variants.empty());
+  EXPECT_TRUE(started_actions_.empty());
+  EXPECT_EQ(auto_hides_, (std::vector<bool>{false}));
+}
+
+TEST_F(RecognitionTest, AStoreThatCannotLoadIsAnEmptyList) {
+  exec(*db_, "DROP TABLE bindings");
+  draw_gesture(vee(0.5));
+  EXPECT_EQ(names().back(), "hud:result");
+  EXPECT_EQ(last_payload(), *recognizer::write_match_result(recognizer::MatchResult{}));
+  EXPECT_EQ(auto_hides_, (std::vector<bool>{false}));
+}
+
+}  // namespace
+}  // namespace glidemark::capture

@@ -1,0 +1,27 @@
+#include "capture/start_capture.h"
+
+#include <utility>
+
+#include "capture/contact_frame.h"
+#include "capture/detached_thread.h"
+
+namespace glidemark::capture {
+
+Result<std::string> start_capture(CaptureServices services, const std::string& library_path) {
+  return start_capture_with(frame_sender(), library_path, on_contact_frame, std::move(services));
+}
+
+Result<std::string> start_capture_with(FrameSenderCell& cell, const std::string& library_path,
+                                       MTContactFrameCallback callback, CaptureServices services) {
+  auto [sender, receiver] = make_frame_channel(kFrameChannelSlots);
+  if (!cell.set(std::move(sender))) return std::unexpected(std::string("capture already started"));
+  auto devices = start_multitouch(library_path, callback);
+  if (!devices) return std::unexpected(std::move(devices.error()));
+  start_detached_thread("glidemark-capture", "failed to spawn capture thread",
+                        [receiver = std::move(receiver), services = std::move(services)]() mutable {
+                          capture_loop(std::move(receiver), std::move(services));
+                        });
+  return std::to_string(*devices) + " multitouch device(s)";
+}
+
+}  // namespace glidemark::capture

@@ -1,0 +1,160 @@
+// Start-up through dlopen and dlsym of our own framework builds: the scripted one (frames
+// played by the test), the one without "MTDeviceStart", a path that does not exist, and the
+// program's own evdev build on this machine.
+#include "capture/start_capture.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "capture/contact_frame.h"
+#include "capture/testing/capture_loop_fixture.h"
+#include "platform/multitouch/touchpad_finder.h"
+#include "platform/testing/scripted_multitouch.h"
+
+namespace glidemark::capture {
+namespace {
+
+using testing::CaptureLoopTest;
+using testing::Names;
+
+constexpr const char* kScripted = GLIDEMARK_SCRIPTED_MULTITOUCH;
+constexpr const char* kScriptedNoStart = GLIDEMARK_SCRIPTED_MULTITOUCH_NO_START;
+constexpr const char* kMissing = "/nonexistent/libglidemark_multitouch.so";
+
+// The scripted build's control entry points, through a handle of the test's own (the same
+// library that start-up loads, so closing it there does not lose the script).
+class Script {
+ public:
+  Script() : library_(dlopen(kScripted, RTLD_LAZY | RTLD_LOCAL)) {
+    EXPECT_NE(library_, nullptr) << dlerror();
+    devices_ = reinterpret_cast<GlidemarkScriptDevicesFn>(
+        dlsym(library_, platform::testing::kScriptDevices));
+    frame_ =
+        reinterpret_cast<GlidemarkScriptFrameFn>(dlsym(library_, platform::testing::kScriptFrame));
+    log_ = reinterpret_cast<GlidemarkScriptLogFn>(dlsym(library_, platform::testing::kScriptLog));
+  }
+  ~Script() { dlclose(library_); }
+
+  void devices(std::initializer_list<bool> present) {
+    const std::vector<bool> flags(present);
+    bool list[8] = {};
+    for (std::size_t i = 0; i < flags.size(); ++i) list[i] = flags[i];
+    devices_(static_cast<std::int32_t>(flags.size()), list);
+  }
+  void null_list() { devices_(-1, nullptr); }
+  std::int32_t play(std::int32_t device, const std::vector<platform::ContactRecord>& records) {
+    return frame_(device, records.data(), static_cast<std::int32_t>(records.size()));
+  }
+  std::string log() { return log_(); }
+
+ private:
+  void* library_;
+  GlidemarkScriptDevicesFn devices_ = nullptr;
+  GlidemarkScriptFrameFn frame_ = nullptr;
+  GlidemarkScriptLogFn log_ = nullptr;
+};
+
+platform::ContactRecord touching(std::int32_t id, float x, float y) {
+  platform::ContactRecord record{};
+  record.identifier = id;
+  record.state = platform::kContactTouching;
+  record.x = x;
+  record.y = y;
+  record.size = 1.0f;
+  return record;
+}
+
+class StartCaptureTest : public CaptureLoopTest {
+ protected:
+  Result<std::string> start(FrameSenderCell& cell, const std::string& path) {
+    return start_capture_with(cell, path, on_contact_frame, services());
+  }
+
+  // Waits (at most 10 s) until the capture thread has emitted `count` events.
+  Names wait_for_events(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (app_->events().size() < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return names();
+  }
+
+  Script script_;
+};
+
+TEST_F(StartCaptureTest, EachFailureHasItsText) {
+  const struct {
+    const char* name;
+    const char* path;
+    int devices;  // -1: a null list; otherwise that many null elements
+    std::string error;
+    const char* log;
+  } cases[] = {
+      {"missing library", kMissing, 1,
+       "MultitouchSupport unavailable: " + std::string(kMissing) +
+           ": cannot open shared object file: No such file or directory",
+       ""},
+      {"missing entry point", kScriptedNoStart, 1,
+       std::string(kScriptedNoStart) + ": undefined symbol: MTDeviceStart", ""},
+      {"null list", kScripted, -1, "no multitouch devices found", "list;"},
+      {"list of nulls", kScripted, 2, "no multitouch devices found", "list;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.devices < 0) {
+      script_.null_list();
+    } else {
+      script_.devices(c.devices == 1 ? std::initializer_list<bool>{false}
+                                     : std::initializer_list<bool>{false, false});
+    }
+    FrameSenderCell cell;
+    EXPECT_EQ(start(cell, c.path), std::unexpected(c.error));
+    EXPECT_NE(cell.get(), nullptr);  // the cell stays set after a failure
+    EXPECT_EQ(script_.log(), c.log);
+  }
+}
+
+TEST_F(StartCaptureTest, EveryDeviceIsRegisteredAndStartedInTurnSkippingNulls) {
+  script_.devices({true, false, true});
+  FrameSenderCell cell;
+  EXPECT_EQ(start(cell, kScripted), "2 multitouch device(s)");
+  EXPECT_EQ(script_.log(), "list;register 0;start 0 0;register 2;start 2 0;");
+}
+
+TEST_F(StartCaptureTest, ASecondStartFailsAlsoAfterAFailedFirst) {
+  script_.devices({true});
+  FrameSenderCell cell;
+  EXPECT_FALSE(start(cell, kMissing).has_value());
+  EXPECT_EQ(start(cell, kScripted), std::unexpected(std::string("capture already started")));
+  EXPECT_EQ(script_.log(), "");  // the framework was not even loaded
+}
+
+TEST_F(StartCaptureTest, TheProgramsFrameworkFindsNoTouchpadHere) {
+  if (!platform::find_touchpads("/dev/input").empty()) {
+    GTEST_SKIP() << "this machine has a readable touchpad";
+  }
+  FrameSenderCell cell;
+  EXPECT_EQ(start(cell, multitouch_library_path()),
+            std::unexpected(std::string("no multitouch devices found")));
+}
+
+// The process-wide road, as setup takes it: frames that the framework plays reach the capture
+// thread through on_contact_frame and frame_sender, and come out as the overlay's events.
+TEST_F(StartCaptureTest, FramesFlowFromTheFrameworkToTheEvents) {
+  script_.devices({true});
+  runtime_->arm();
+  ASSERT_EQ(start_capture(services(), kScripted), "1 multitouch device(s)");
+  EXPECT_EQ(script_.play(0, {touching(4, 0.25f, 0.75f)}), 0);
+  EXPECT_EQ(script_.play(0, {touching(4, 0.5f, 0.5f), touching(9, 0.1f, 0.1f)}), 0);
+  EXPECT_EQ(wait_for_events(3), (Names{"hud:begin", "hud:point", "hud:point"}));
+  EXPECT_EQ(app_->events()[1].payload_json, R"({"x":0.25,"y":0.25})");
+
+  EXPECT_EQ(start_capture(services(), kScripted),
+            std::unexpected(std::string("capture already started")));
+}
+
+}  // namespace
+}  // namespace glidemark::capture
