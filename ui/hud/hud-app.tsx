@@ -1,0 +1,4 @@
+/** The overlay's root component. */
+export function HudApp() {
+  return null;
+}

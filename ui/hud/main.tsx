@@ -1,0 +1,4 @@
+import { mountPage } from "../shared/page";
+import { HudApp } from "./hud-app";
+
+mountPage(<HudApp />);

@@ -1,0 +1,4 @@
+/** The main window's root component. */
+export function App() {
+  return null;
+}

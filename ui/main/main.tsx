@@ -1,0 +1,4 @@
+import { mountPage } from "../shared/page";
+import { App } from "./app";
+
+mountPage(<App />);

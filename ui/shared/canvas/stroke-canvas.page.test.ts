@@ -1,0 +1,176 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { testPage, usePage } from "../../testing/browser";
+import type { CanvasPageProps } from "../../testing/harness/canvas";
+import type { DrawOp } from "../../testing/harness/canvas-recorder";
+import type { Point } from "../records";
+
+const page = usePage(() => testPage("testing/harness/canvas.html"));
+
+const render = (props: CanvasPageProps) => page().evaluate((p) => window.__canvasPage.render(p), props);
+/** What the canvases drew since the last call. */
+const drawn = () => page().evaluate(() => window.__canvasPage.draws.splice(0));
+const trail = (ops: DrawOp[]) => ops.filter((o) => o.layer === "trail");
+const head = (ops: DrawOp[]) => ops.filter((o) => o.layer === "head");
+// Start each test from a clean log: mounting already drew the empty canvas.
+beforeEach(async () => {
+  await drawn();
+});
+
+const canvasSize = () =>
+  page().evaluate(() => {
+    const c = document.querySelector("canvas")!;
+    return { w: c.clientWidth, h: c.clientHeight };
+  });
+
+// A zig-zag whose segments are all the same length.
+const zigzag: Point[] = Array.from({ length: 10 }, (_, i) => ({ x: 0.1 + i * 0.08, y: 0.4 + (i % 2) * 0.1 }));
+
+// Canvas colours read back in the browser's own form: opaque ones in hex.
+const lightTrailHot = "#ffd696";
+const lightPositive = "#168058";
+const darkTrailHot = "#ffe3b8";
+
+describe("trail drawing", () => {
+  it("draws one new segment, in three layers, per point added to the list", async () => {
+    const { w, h } = await canvasSize();
+    await render({ points: zigzag.slice(0, 2) });
+    expect(trail(await drawn()).map((o) => o.op)).toEqual(["clear", "segment", "segment", "segment"]);
+
+    for (let n = 3; n <= zigzag.length; n++) {
+      await render({ points: zigzag.slice(0, n) });
+      const ops = await drawn();
+      const a = zigzag[n - 2];
+      const b = zigzag[n - 1];
+      expect(trail(ops)).toEqual(
+        [14, 7, 3].map((width) =>
+          expect.objectContaining({ op: "segment", width, from: [a.x * w, a.y * h], to: [b.x * w, b.y * h] }),
+        ),
+      );
+      // The head moves to the new last point on its own canvas.
+      expect(head(ops)).toEqual([
+        { layer: "head", op: "clear" },
+        expect.objectContaining({ op: "disc", radius: 11, from: [b.x * w, b.y * h] }),
+        expect.objectContaining({ op: "disc", radius: 5, from: [b.x * w, b.y * h], color: lightTrailHot }),
+      ]);
+    }
+  });
+
+  it.each([
+    { name: "a new first point", next: () => [{ x: 0.05, y: 0.05 }, ...zigzag.slice(1, 6)], segments: 5 },
+    { name: "fewer points", next: () => zigzag.slice(0, 3), segments: 2 },
+    { name: "the same points again", next: () => zigzag.slice(0, 6), segments: 5 },
+  ])("repaints the whole trail for $name", async ({ next, segments }) => {
+    await render({ points: zigzag.slice(0, 6) });
+    await drawn();
+    await render({ points: next() });
+    const ops = trail(await drawn());
+    expect(ops[0].op).toBe("clear");
+    expect(ops.slice(1).filter((o) => o.op === "segment")).toHaveLength(segments * 3);
+  });
+
+  it("recolours the whole trail and the head at once when the tone changes", async () => {
+    await render({ points: zigzag });
+    await drawn();
+    await render({ points: zigzag, tone: "positive" });
+    const ops = await drawn();
+    const segments = trail(ops).filter((o) => o.op === "segment");
+    expect(trail(ops)[0].op).toBe("clear");
+    expect(segments).toHaveLength((zigzag.length - 1) * 3);
+    // Equal segments all run at full heat: the positive end of the palette.
+    expect(segments.filter((s) => s.width === 3).map((s) => s.color)).toEqual(Array(zigzag.length - 1).fill(lightPositive));
+    expect(head(ops).at(-1)?.color).toBe(lightPositive);
+  });
+
+  it("joins no two strokes across a break", async () => {
+    const { w, h } = await canvasSize();
+    await render({ points: zigzag, breaks: [4, 7] });
+    const joins = trail(await drawn())
+      .filter((o) => o.op === "segment" && o.width === 3)
+      .map((o) => zigzag.findIndex((p) => p.x * w === o.from![0] && p.y * h === o.from![1]));
+    // Segments start at every point but the last one before each break.
+    expect(joins).toEqual([0, 1, 2, 4, 5, 7, 8]);
+  });
+
+  it("draws a segment hotter the longer it is against the longest so far", async () => {
+    const points = [
+      { x: 0.1, y: 0.5 },
+      { x: 0.5, y: 0.5 },
+      { x: 0.52, y: 0.5 },
+    ];
+    await render({ points });
+    const [first, second] = trail(await drawn()).filter((o) => o.op === "segment" && o.width === 3);
+    expect(first.color).toBe(lightTrailHot);
+    expect(second.color).not.toBe(lightTrailHot);
+  });
+
+  it("draws a dimmed trail as one thin faint layer and no head", async () => {
+    await render({ points: zigzag, dimmed: true });
+    const ops = await drawn();
+    expect(trail(ops).filter((o) => o.op === "segment").map((o) => o.width)).toEqual(Array(zigzag.length - 1).fill(5));
+    expect(head(ops)).toEqual([{ layer: "head", op: "clear" }]);
+  });
+});
+
+describe("mouse drawing", () => {
+  async function drag(count: number) {
+    const box = (await page().locator("canvas").first().boundingBox())!;
+    await page().mouse.move(box.x + 40, box.y + 40);
+    await page().mouse.down();
+    for (let i = 1; i < count; i++) {
+      await page().mouse.move(box.x + 40 + i * 20, box.y + 40 + (i % 2) * 15);
+      // One move per frame, so the browser delivers each as its own event.
+      await page().evaluate(() => new Promise(requestAnimationFrame));
+    }
+    await page().mouse.up();
+  }
+
+  it("drops a stroke of 7 points and leaves the canvas empty", async () => {
+    await render({ points: [], takesMouse: true });
+    await drawn();
+    await drag(7);
+    expect(await page().evaluate(() => window.__canvasPage.strokes)).toEqual([]);
+    const ops = trail(await drawn());
+    expect(ops.at(-1)).toEqual({ layer: "trail", op: "clear" });
+  });
+
+  it("hands a stroke of 8 points to onStroke with no breaks", async () => {
+    await render({ points: [], takesMouse: true });
+    await drag(8);
+    const strokes = await page().evaluate(() => window.__canvasPage.strokes);
+    expect(strokes).toHaveLength(1);
+    expect(strokes[0].breaks).toEqual([]);
+    expect(strokes[0].points).toHaveLength(8);
+    for (const p of strokes[0].points) {
+      expect(p.x).toBeGreaterThan(0);
+      expect(p.x).toBeLessThan(1);
+      expect(p.y).toBeGreaterThan(0);
+      expect(p.y).toBeLessThan(1);
+    }
+  });
+
+  it("takes no stroke when it is not interactive", async () => {
+    await render({ points: [], takesMouse: true, interactive: false });
+    await drag(10);
+    expect(await page().evaluate(() => window.__canvasPage.strokes)).toEqual([]);
+  });
+});
+
+describe("repainting", () => {
+  it("repaints in full, in the new colours, when the theme changes or the window resizes", async () => {
+    await render({ points: zigzag });
+    await drawn();
+
+    await page().evaluate(() => window.__canvasPage.applyTheme("dark"));
+    await page().evaluate(() => new Promise(requestAnimationFrame));
+    let ops = await drawn();
+    expect(trail(ops)[0].op).toBe("clear");
+    expect(trail(ops).filter((o) => o.op === "segment")).toHaveLength((zigzag.length - 1) * 3);
+    expect(head(ops).at(-1)?.color).toBe(darkTrailHot);
+
+    await page().setViewportSize({ width: 900, height: 700 });
+    await page().evaluate(() => new Promise(requestAnimationFrame));
+    ops = await drawn();
+    expect(trail(ops)[0].op).toBe("clear");
+    expect(trail(ops).filter((o) => o.op === "segment")).toHaveLength((zigzag.length - 1) * 3);
+  });
+});

@@ -1,0 +1,184 @@
+// Drawing of a stroke trail and its head on two stacked canvases. The trail is drawn
+// incrementally: while a list only grows, each new point costs one segment; anything else
+// (a new first point, a shorter list, another size, tone, dimming or break list) repaints it.
+// A segment's colour runs from the cool to the hot end of the palette as it grows relative to
+// the longest segment so far, so faster movement draws hotter.
+
+import type { Point } from "../records";
+
+export type TrailTone = "accent" | "positive" | "critical";
+
+type Rgb = readonly [number, number, number];
+
+export interface Palette {
+  from: Rgb;
+  to: Rgb;
+}
+
+export interface TrailInput {
+  points: readonly Point[];
+  breaks: readonly number[];
+  tone: TrailTone;
+  dimmed: boolean;
+}
+
+/** What a canvas remembers between drawings; a fresh memory forces a full redraw. */
+export interface TrailMemory {
+  palette: Palette | null;
+  count: number;
+  first: Point | null;
+  key: string;
+  longest: number;
+}
+
+interface Layer {
+  width: number;
+  alpha: number;
+  blur: number;
+}
+
+const trailLayers: readonly Layer[] = [
+  { width: 14, alpha: 0.1, blur: 10 },
+  { width: 7, alpha: 0.24, blur: 5 },
+  { width: 3, alpha: 1, blur: 0 },
+];
+const dimmedLayers: readonly Layer[] = [{ width: 5, alpha: 0.16, blur: 0 }];
+const dimmedAlpha = 0.35;
+
+export function freshTrailMemory(): TrailMemory {
+  return { palette: null, count: 0, first: null, key: "", longest: 1 };
+}
+
+function rootToken(name: string): string {
+  return getComputedStyle(document.documentElement).getPropertyValue(name);
+}
+
+function tokenColor(read: (name: string) => string, name: string, fallback: Rgb): Rgb {
+  const numbers = read(name).match(/\d+/g);
+  return numbers && numbers.length >= 3 ? [Number(numbers[0]), Number(numbers[1]), Number(numbers[2])] : fallback;
+}
+
+/** The two ends of a tone's colours, read from the colour tokens (fallbacks when unreadable). */
+export function trailPalette(tone: TrailTone, read: (name: string) => string = rootToken): Palette {
+  const from = tokenColor(read, "--trail-cool", [124, 92, 255]);
+  if (tone === "accent") return { from, to: tokenColor(read, "--trail-hot", [32, 190, 255]) };
+  return { from, to: tokenColor(read, tone === "positive" ? "--positive" : "--critical", [52, 211, 153]) };
+}
+
+export function mixColor(palette: Palette, f: number, alpha: number): string {
+  const t = Math.min(1, Math.max(0, f));
+  const [r, g, b] = palette.from.map((c, i) => Math.round(c + (palette.to[i] - c) * t));
+  return `rgba(${r}, ${g}, ${b}, ${alpha})`;
+}
+
+interface Fitted {
+  ctx: CanvasRenderingContext2D;
+  width: number;
+  height: number;
+  ratio: number;
+  resized: boolean;
+}
+
+// Keeps the backing store at the layout size times the device pixel ratio and sets the
+// transform, so all drawing is in layout pixels.
+function fitCanvas(canvas: HTMLCanvasElement): Fitted | null {
+  const ctx = canvas.getContext("2d");
+  if (!ctx) return null;
+  const ratio = window.devicePixelRatio || 1;
+  const width = canvas.clientWidth;
+  const height = canvas.clientHeight;
+  const storeWidth = Math.round(width * ratio);
+  const storeHeight = Math.round(height * ratio);
+  const resized = canvas.width !== storeWidth || canvas.height !== storeHeight;
+  if (resized) {
+    canvas.width = storeWidth;
+    canvas.height = storeHeight;
+  }
+  ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  return { ctx, width, height, ratio, resized };
+}
+
+function paletteOf(memory: TrailMemory, tone: TrailTone): Palette {
+  memory.palette ??= trailPalette(tone);
+  return memory.palette;
+}
+
+export function drawTrail(canvas: HTMLCanvasElement, memory: TrailMemory, input: TrailInput): void {
+  const fitted = fitCanvas(canvas);
+  if (!fitted) return;
+  const { ctx, width: w, height: h, ratio, resized } = fitted;
+  const { points, breaks, tone, dimmed } = input;
+  const palette = paletteOf(memory, tone);
+  const key = `${tone}|${dimmed}|${w}x${h}|${ratio}|${breaks.join(",")}`;
+  const first = memory.first;
+  const incremental =
+    !resized &&
+    key === memory.key &&
+    memory.count > 0 &&
+    points.length > memory.count &&
+    first !== null &&
+    points[0].x === first.x &&
+    points[0].y === first.y;
+  if (!incremental) {
+    ctx.clearRect(0, 0, w, h);
+    memory.longest = 1;
+  }
+  memory.key = key;
+  if (points.length === 0) {
+    memory.count = 0;
+    memory.first = null;
+    return;
+  }
+
+  ctx.lineCap = "round";
+  ctx.lineJoin = "round";
+  const layers = dimmed ? dimmedLayers : trailLayers;
+  const k = dimmed ? dimmedAlpha : 1;
+  const glow = mixColor(palette, 0.5, 0.5);
+  const isBreak = new Set(breaks);
+  const start = incremental ? memory.count - 1 : 0;
+  for (let i = Math.max(1, start + 1); i < points.length; i++) {
+    // A break starts a further stroke: nothing joins it to the stroke before.
+    if (isBreak.has(i)) continue;
+    const ax = points[i - 1].x * w;
+    const ay = points[i - 1].y * h;
+    const bx = points[i].x * w;
+    const by = points[i].y * h;
+    const length = Math.hypot(bx - ax, by - ay);
+    memory.longest = Math.max(memory.longest, length);
+    const heat = length / memory.longest;
+    for (const layer of layers) {
+      ctx.lineWidth = layer.width;
+      ctx.shadowBlur = layer.blur;
+      ctx.shadowColor = layer.blur > 0 ? glow : "transparent";
+      ctx.strokeStyle = mixColor(palette, heat, layer.alpha * k);
+      ctx.beginPath();
+      ctx.moveTo(ax, ay);
+      ctx.lineTo(bx, by);
+      ctx.stroke();
+    }
+  }
+  ctx.shadowBlur = 0;
+  memory.count = points.length;
+  memory.first = { x: points[0].x, y: points[0].y };
+}
+
+/** The head: a soft disc and a solid dot at the last point; nothing when dimmed or empty. */
+export function drawHead(canvas: HTMLCanvasElement, memory: TrailMemory, input: TrailInput): void {
+  const fitted = fitCanvas(canvas);
+  if (!fitted) return;
+  const { ctx, width, height } = fitted;
+  ctx.clearRect(0, 0, width, height);
+  const last = input.points.at(-1);
+  if (input.dimmed || !last) return;
+  const palette = paletteOf(memory, input.tone);
+  for (const [radius, alpha] of [
+    [11, 0.16],
+    [5, 1],
+  ]) {
+    ctx.fillStyle = mixColor(palette, 1, alpha);
+    ctx.beginPath();
+    ctx.arc(last.x * width, last.y * height, radius, 0, Math.PI * 2);
+    ctx.fill();
+  }
+}

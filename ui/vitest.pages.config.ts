@@ -1,0 +1,13 @@
+// Page tests: the built pages and test pages in Debian's Chromium, driven by playwright-core.
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  test: {
+    include: ["**/*.page.test.ts"],
+    exclude: ["node_modules/**", "dist/**"],
+    environment: "node",
+    globalSetup: ["testing/pages-setup.ts"],
+    testTimeout: 20_000,
+    hookTimeout: 60_000,
+  },
+});
