@@ -36,10 +36,35 @@ function references() {
 
 const file = (name: string, ext: string) => expect.stringMatching(new RegExp(`^\\./assets/${name}-${tag}\\.${ext}$`));
 
+// What each page itself paints: the main window fills with the canvas colour, the overlay
+// (which floats over the desktop) paints nothing but its own surfaces.
+function look() {
+  const html = getComputedStyle(document.documentElement);
+  const body = getComputedStyle(document.body);
+  return {
+    html: html.backgroundColor,
+    body: body.backgroundColor,
+    margin: body.margin,
+    overflow: [html.overflow, body.overflow],
+    // Shows that the style sheet itself has loaded.
+    ink: body.color,
+  };
+}
+
 it.each([
-  { page: "index.html", entry: "main", viewport: "width=device-width, initial-scale=1.0" },
-  { page: "hud.html", entry: "hud", viewport: null },
-])("$page loads its script, the shared chunk and the style sheet", async ({ page: path, entry, viewport }) => {
+  {
+    page: "index.html",
+    entry: "main",
+    viewport: "width=device-width, initial-scale=1.0",
+    paints: { html: "rgba(0, 0, 0, 0)", body: "rgb(247, 244, 240)", overflow: ["visible", "visible"] },
+  },
+  {
+    page: "hud.html",
+    entry: "hud",
+    viewport: null,
+    paints: { html: "rgba(0, 0, 0, 0)", body: "rgba(0, 0, 0, 0)", overflow: ["hidden", "hidden"] },
+  },
+])("$page loads its script, the shared chunk and the style sheet", async ({ page: path, entry, viewport, paints }) => {
   const { page, errors } = await openPage(browser(), distPage(path));
   expect(await page.title()).toBe("Glidemark");
   expect(
@@ -51,39 +76,7 @@ it.each([
     { tag: "link", rel: "stylesheet", url: file("styles", "css"), crossorigin: true },
   ]);
   expect(await page.locator("body > #root").count()).toBe(1);
+  expect(await page.evaluate(look)).toEqual({ ...paints, margin: "0px", ink: "rgb(26, 22, 24)" });
   expect(errors).toEqual([]);
   await page.close();
-});
-
-it("gives the main page the canvas colour and keeps the overlay page transparent", async () => {
-  const look = () => {
-    const html = getComputedStyle(document.documentElement);
-    const body = getComputedStyle(document.body);
-    return {
-      html: html.backgroundColor,
-      body: body.backgroundColor,
-      margin: body.margin,
-      overflow: [html.overflow, body.overflow],
-      // Shows that the style sheet itself has loaded.
-      ink: body.color,
-    };
-  };
-  const main = await openPage(browser(), distPage("index.html"));
-  expect(await main.page.evaluate(look)).toEqual({
-    html: "rgba(0, 0, 0, 0)",
-    body: "rgb(247, 244, 240)",
-    margin: "0px",
-    overflow: ["visible", "visible"],
-    ink: "rgb(26, 22, 24)",
-  });
-  const hud = await openPage(browser(), distPage("hud.html"));
-  expect(await hud.page.evaluate(look)).toEqual({
-    html: "rgba(0, 0, 0, 0)",
-    body: "rgba(0, 0, 0, 0)",
-    margin: "0px",
-    overflow: ["hidden", "hidden"],
-    ink: "rgb(26, 22, 24)",
-  });
-  await main.page.close();
-  await hud.page.close();
 });
