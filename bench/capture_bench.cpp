@@ -1,0 +1,187 @@
+// Cost of the capture loop: one pass per frame while a finger draws, and the pass that ends a
+// drawing (its stroke-end delay passed) up to "hud:result", against 100 stored bindings in a
+// real SQLite file: loading them, recognising, counting the match's use and emitting.
+//
+// Targets: a pass while drawing well under 50 us; end of drawing to "hud:result" under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "capture/capture_loop.h"
+#include "platform/testing/recording_keyboard.h"
+#include "store/bindings.h"
+
+namespace glidemark::capture {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A shell that drops every event and whose one window accepts every call, so the figures are
+// the loop's own.
+class NullWindow final : public platform::Window {
+ public:
+  std::expected<void, std::string> show() override { return {}; }
+  std::expected<void, std::string> hide() override { return {}; }
+  std::expected<void, std::string> focus() override { return {}; }
+  std::expected<void, std::string> unminimize() override { return {}; }
+  std::expected<void, std::string> set_ignore_cursor_events(bool) override { return {}; }
+  std::expected<std::optional<platform::Monitor>, std::string> current_monitor() override {
+    return platform::Monitor{0, 0, 1920, 1080};
+  }
+  std::expected<void, std::string> set_position(int, int) override { return {}; }
+  std::expected<void, std::string> set_size(int, int) override { return {}; }
+};
+
+class NullAppHandle final : public platform::AppHandle {
+ public:
+  std::expected<void, std::string> emit(const std::string& event,
+                                        const std::string& payload) override {
+    benchmark::DoNotOptimize(payload.data());
+    if (event == "hud:result") ++results;
+    if (event == "hud:point") ++points;
+    return {};
+  }
+  platform::Window* window(const std::string&) override { return &hud_; }
+  std::expected<void, std::string> set_tray_tooltip(const std::string&) override { return {}; }
+  void request_exit(int) override {}
+
+  benchmark::IterationCount results = 0;
+  benchmark::IterationCount points = 0;
+
+ private:
+  NullWindow hud_;
+};
+
+class NullCursor final : public platform::Cursor {
+ public:
+  void hide() override {}
+  void show() override {}
+};
+
+// A drawing of `count` points on a Lissajous figure chosen by `k`.
+recognizer::PointList figure(int k, std::size_t count) {
+  recognizer::PointList points;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double u = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count);
+    points.push_back(
+        {0.5 + 0.4 * std::sin((1 + k % 5) * u + k), 0.5 + 0.4 * std::sin((2 + k % 3) * u)});
+  }
+  return points;
+}
+
+// The pieces of a loop over a database in a fresh temporary directory.
+struct Bench {
+  Bench() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glidemark-bench-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir = pattern;
+    auto opened = store::open_database(dir);
+    if (!opened) std::abort();
+    db = *opened;
+    loop = std::make_unique<CaptureLoop>(
+        CaptureServices{
+            .app = app,
+            .runtime = runtime,
+            .db = db,
+            .overlay = std::make_shared<HudOverlay>(app, std::make_shared<NullCursor>()),
+            .recording = [] { return false; },
+            .action_host = actions::ActionHost{.keyboard = keyboard}},
+        CaptureEffects{.start_action = [](const recognizer::Action&) {},
+                       .start_auto_hide = [](bool) {}});
+  }
+  ~Bench() {
+    loop.reset();
+    db.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  void add_bindings(int count) {
+    for (int k = 0; k < count; ++k) {
+      auto added = store::insert_binding(*db, {.name = "figure " + std::to_string(k),
+                                               .points = figure(k, 64),
+                                               .breaks = {},
+                                               .action = recognizer::ShellAction{"true"},
+                                               .threshold = 0.72,
+                                               .rotation_invariant = true});
+      if (!added) std::abort();
+    }
+  }
+
+  void frame(const Frame& f, Instant now) { loop->pass(&f, now); }
+
+  std::filesystem::path dir;
+  platform::testing::RecordingKeyboard keyboard;
+  std::shared_ptr<NullAppHandle> app = std::make_shared<NullAppHandle>();
+  std::shared_ptr<GestureRuntime> runtime = std::make_shared<GestureRuntime>(CaptureConfig{});
+  std::shared_ptr<store::Database> db;
+  std::unique_ptr<CaptureLoop> loop;
+};
+
+Frame finger_at(const recognizer::Point& p) { return {{.x = p.x, .y = p.y, .size = 1, .id = 1}}; }
+
+// Every pass receives a frame whose finger moved far enough to add a point and emit it.
+void BM_PassWhileDrawing(benchmark::State& state) {
+  Bench bench;
+  const recognizer::PointList path = figure(3, 400);
+  bench.runtime->arm();
+  Instant now = *bench.runtime->armed_at();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    bench.frame(finger_at(path[i % path.size()]), now);
+    now += milliseconds(8);
+    if (++i % path.size() == 0) {
+      // Start a fresh drawing now and then, so the point list stays the size of a real one.
+      state.PauseTiming();
+      bench.runtime->set_paused(true);
+      bench.frame({}, now);
+      bench.runtime->set_paused(false);
+      bench.runtime->arm();
+      now = *bench.runtime->armed_at();  // arms stamp the real clock
+      bench.frame({}, now);
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["points"] = static_cast<double>(bench.app->points);
+}
+BENCHMARK(BM_PassWhileDrawing);
+
+// The pass at which a drawing's stroke-end delay has passed, up to "hud:result", with 100
+// bindings stored. Arg 1: the drawing matches one of them (its use is counted in the file);
+// arg 0: it matches none.
+void BM_EndOfDrawingToResult(benchmark::State& state) {
+  Bench bench;
+  bench.add_bindings(100);
+  const bool matching = state.range(0) == 1;
+  const recognizer::PointList drawing =
+      matching ? figure(42, 64)
+               : recognizer::PointList{{0.1, 0.1}, {0.2, 0.9}, {0.3, 0.1}, {0.4, 0.9}, {0.5, 0.1},
+                                       {0.6, 0.9}, {0.7, 0.1}, {0.8, 0.9}, {0.9, 0.1}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.runtime->arm();
+    Instant now = *bench.runtime->armed_at();  // arms stamp the real clock
+    for (const recognizer::Point& p : drawing) {
+      bench.frame(finger_at(p), now);
+      now += milliseconds(8);
+    }
+    bench.frame({}, now);
+    now += milliseconds(120);
+    state.ResumeTiming();
+    bench.loop->pass(nullptr, now);  // the drawing ends: recognition and "hud:result"
+  }
+  if (bench.app->results != state.iterations()) state.SkipWithError("a drawing gave no result");
+}
+BENCHMARK(BM_EndOfDrawingToResult)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace glidemark::capture
+
+BENCHMARK_MAIN();
