@@ -43,8 +43,13 @@ std::expected<std::unique_ptr<Cursor>, std::string> open_x11_cursor() {
   if (!display) return std::unexpected("cannot open X display \"" + shown + "\"");
   int event_base = 0;
   int error_base = 0;
-  if (!XFixesQueryExtension(display.get(), &event_base, &error_base)) {
-    return std::unexpected("X display \"" + shown + "\" has no XFixes extension");
+  int major = 0;
+  int minor = 0;
+  // Hiding the cursor came with XFixes 4; an older server would answer the request with an
+  // error, and Xlib's default handler ends the process.
+  if (!XFixesQueryExtension(display.get(), &event_base, &error_base) ||
+      !XFixesQueryVersion(display.get(), &major, &minor) || major < 4) {
+    return std::unexpected("X display \"" + shown + "\" has no XFixes 4 extension");
   }
   return std::make_unique<X11Cursor>(std::move(display));
 }

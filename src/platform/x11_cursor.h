@@ -12,7 +12,7 @@
 namespace glidemark::platform {
 
 // A cursor on the display named by $DISPLAY. Fails with the cause: "cannot open X display ..."
-// or "X display ... has no XFixes extension".
+// or "X display ... has no XFixes 4 extension".
 [[nodiscard]] std::expected<std::unique_ptr<Cursor>, std::string> open_x11_cursor();
 
 }  // namespace glidemark::platform
