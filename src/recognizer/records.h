@@ -68,8 +68,8 @@ struct Binding {
   Action action;
   double threshold = 0.0;
   bool rotation_invariant = true;
-  std::int64_t created_at = 0;  // Unix seconds
-  std::int64_t updated_at = 0;  // Unix seconds
+  std::int64_t created_at = 0;               // Unix seconds
+  std::int64_t updated_at = 0;               // Unix seconds
   std::optional<std::int64_t> last_used_at;  // absent until the first match
   std::int64_t use_count = 0;
 
