@@ -1,29 +1,18 @@
 #include "actions/action_threads.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
+#include <functional>
 #include <utility>
 
 #include "actions/run_action.h"
-#include "platform/thread_name.h"
+#include "platform/detached_thread.h"
 #include "recognizer/json_forms.h"
 
 namespace glidemark::actions {
 namespace {
 
-template <typename Body>
-void spawn_action_thread(Body body) {
-  try {
-    std::thread([body = std::move(body)]() mutable {
-      platform::set_current_thread_name("glidemark-action");
-      std::move(body)();
-    }).detach();
-  } catch (const std::system_error& error) {
-    std::fprintf(stderr, "[glidemark] failed to spawn action thread: %s\n", error.what());
-    std::abort();
-  }
+void spawn_action_thread(std::move_only_function<void()> body) {
+  platform::start_detached_thread("glidemark-action", "failed to spawn action thread",
+                                  std::move(body));
 }
 
 }  // namespace

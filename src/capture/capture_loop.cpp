@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "actions/action_threads.h"
-#include "capture/detached_thread.h"
 #include "capture/learning.h"
+#include "platform/detached_thread.h"
 #include "recognizer/json_forms.h"
 #include "recognizer/score.h"
 #include "store/bindings.h"
@@ -37,11 +37,12 @@ CaptureEffects thread_effects(const CaptureServices& services) {
           },
       .start_auto_hide =
           [overlay = services.overlay](bool matched) {
-            start_detached_thread(nullptr, "failed to spawn auto-hide thread", [overlay, matched] {
-              overlay->hud_auto_hide(matched, [](std::chrono::milliseconds wait) {
-                std::this_thread::sleep_for(wait);
-              });
-            });
+            platform::start_detached_thread(
+                nullptr, "failed to spawn auto-hide thread", [overlay, matched] {
+                  overlay->hud_auto_hide(matched, [](std::chrono::milliseconds wait) {
+                    std::this_thread::sleep_for(wait);
+                  });
+                });
           },
   };
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "capture/contact_frame.h"
-#include "capture/detached_thread.h"
+#include "platform/detached_thread.h"
 
 namespace glidemark::capture {
 
@@ -17,10 +17,11 @@ Result<std::string> start_capture_with(FrameSenderCell& cell, const std::string&
   if (!cell.set(std::move(sender))) return std::unexpected(std::string("capture already started"));
   auto devices = start_multitouch(library_path, callback);
   if (!devices) return std::unexpected(std::move(devices.error()));
-  start_detached_thread("glidemark-capture", "failed to spawn capture thread",
-                        [receiver = std::move(receiver), services = std::move(services)]() mutable {
-                          capture_loop(std::move(receiver), std::move(services));
-                        });
+  platform::start_detached_thread(
+      "glidemark-capture", "failed to spawn capture thread",
+      [receiver = std::move(receiver), services = std::move(services)]() mutable {
+        capture_loop(std::move(receiver), std::move(services));
+      });
   return std::to_string(*devices) + " multitouch device(s)";
 }
 

@@ -11,15 +11,10 @@
 #include <sstream>
 
 #include "platform/privacy.h"
+#include "platform/touchpad_capabilities.h"
 
 namespace glidemark::platform {
 namespace {
-
-// From linux/input-event-codes.h.
-constexpr unsigned kAbsMtSlot = 0x2f;
-constexpr unsigned kAbsMtPositionX = 0x35;
-constexpr unsigned kAbsMtPositionY = 0x36;
-constexpr unsigned kInputPropPointer = 0x00;
 
 constexpr unsigned kWordBits = sizeof(unsigned long) * 8;
 
@@ -51,8 +46,8 @@ bool bitmap_has(std::string_view bitmap, unsigned bit) {
 }
 
 bool is_touchpad(std::string_view abs_bitmap, std::string_view properties_bitmap) {
-  return bitmap_has(properties_bitmap, kInputPropPointer) && bitmap_has(abs_bitmap, kAbsMtSlot) &&
-         bitmap_has(abs_bitmap, kAbsMtPositionX) && bitmap_has(abs_bitmap, kAbsMtPositionY);
+  return has_touchpad_capabilities([&](unsigned bit) { return bitmap_has(properties_bitmap, bit); },
+                                   [&](unsigned bit) { return bitmap_has(abs_bitmap, bit); });
 }
 
 std::vector<std::string> find_touchpad_nodes(const InputPaths& paths) {

@@ -1,8 +1,7 @@
 // Finds the touchpads among the kernel's input event devices and tells whether this process
 // may read them: the Linux meaning of the Input Monitoring permission. A touchpad is what the
-// multitouch layer reads (multitouch/touchpad_finder.h): an event device with the property
-// INPUT_PROP_POINTER that reports ABS_MT_SLOT, ABS_MT_POSITION_X and ABS_MT_POSITION_Y. Here
-// the capabilities are read from sysfs, which needs no permission, so that a touchpad this
+// multitouch layer reads, by the one test of platform/touchpad_capabilities.h. Here the
+// capabilities are read from sysfs, which needs no permission, so that a touchpad this
 // process may not open is still found; only the open of the device node needs the right.
 //
 // Pure file-system reads, no state: any thread may call.

@@ -9,6 +9,8 @@
 #include <climits>
 #include <system_error>
 
+#include "platform/touchpad_capabilities.h"
+
 namespace glidemark::platform {
 namespace {
 
@@ -35,14 +37,14 @@ AxisRange range_of(const input_absinfo& info) { return {info.minimum, info.maxim
 std::optional<TouchpadAxes> probe_touchpad(int fd) {
   BitSet<INPUT_PROP_CNT> props{};
   if (ioctl(fd, EVIOCGPROP(sizeof props), props.data()) < 0) return std::nullopt;
-  if (!has_bit<INPUT_PROP_CNT>(props, INPUT_PROP_POINTER)) return std::nullopt;
-
   BitSet<ABS_CNT> axes_present{};
   if (ioctl(fd, EVIOCGBIT(EV_ABS, sizeof axes_present), axes_present.data()) < 0) {
     return std::nullopt;
   }
-  for (unsigned axis : {ABS_MT_SLOT, ABS_MT_POSITION_X, ABS_MT_POSITION_Y}) {
-    if (!has_bit<ABS_CNT>(axes_present, axis)) return std::nullopt;
+  if (!has_touchpad_capabilities(
+          [&](unsigned bit) { return has_bit<INPUT_PROP_CNT>(props, bit); },
+          [&](unsigned bit) { return has_bit<ABS_CNT>(axes_present, bit); })) {
+    return std::nullopt;
   }
 
   const auto slot = abs_info(fd, ABS_MT_SLOT);

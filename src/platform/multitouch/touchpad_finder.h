@@ -1,10 +1,9 @@
 // Finding the multitouch touchpads among the evdev devices.
 //
-// A touchpad is an event device ("event*" in the directory, normally /dev/input) that has the
-// property INPUT_PROP_POINTER (it moves a pointer, unlike a touch screen) and reports
-// ABS_MT_SLOT, ABS_MT_POSITION_X and ABS_MT_POSITION_Y (multitouch protocol B). Devices that
-// cannot be opened for reading, and files that are not input devices, are skipped without a
-// word: on a machine without a touchpad, or without the right to read one, the answer is simply
+// A touchpad is an event device ("event*" in the directory, normally /dev/input) with the
+// capabilities of platform/touchpad_capabilities.h (a pointer device with the protocol-B
+// multitouch axes). Devices that cannot be opened for reading, and files that are not input
+// devices, are skipped without a word: on a machine without a touchpad, or without the right to read one, the answer is simply
 // empty. Any thread may call these; they share nothing.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "capture/detached_thread.h"
+#include "platform/detached_thread.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,13 +7,13 @@
 
 #include "platform/thread_name.h"
 
-namespace glidemark::capture {
+namespace glidemark::platform {
 
 void start_detached_thread(const char* name, const char* failure_message,
                            std::move_only_function<void()> body) {
   try {
     std::thread([name, body = std::move(body)]() mutable {
-      if (name != nullptr) platform::set_current_thread_name(name);
+      if (name != nullptr) set_current_thread_name(name);
       body();
     }).detach();
   } catch (const std::system_error& error) {
@@ -22,4 +22,4 @@ void start_detached_thread(const char* name, const char* failure_message,
   }
 }
 
-}  // namespace glidemark::capture
+}  // namespace glidemark::platform

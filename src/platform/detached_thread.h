@@ -1,4 +1,4 @@
-// Starting the capture side's threads: the capture thread, the action threads and the overlay's
+// Starting the program's own threads: the capture thread, the action threads and the overlay's
 // auto-hide threads. Each runs on its own and is never joined. A thread that cannot be started
 // is one of the failures the program treats as impossible: the process ends at once with the
 // given message. Any thread may call this.
@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace glidemark::capture {
+namespace glidemark::platform {
 
 // Runs `body` on a new thread. A non-null `name` (the full name, e.g. "glidemark-capture"; like
 // `failure_message`, a text that lives for the whole process, such as a literal) is
@@ -15,4 +15,4 @@ namespace glidemark::capture {
 void start_detached_thread(const char* name, const char* failure_message,
                            std::move_only_function<void()> body);
 
-}  // namespace glidemark::capture
+}  // namespace glidemark::platform
