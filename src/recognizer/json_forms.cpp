@@ -350,18 +350,6 @@ Result<BindingInput> read_binding_input_value(const Json& value) {
 
 // ---- Text readers ----
 
-Result<PointList> read_points(std::string_view text) {
-  return read_json_text(text, read_points_value);
-}
-
-Result<std::vector<PointList>> read_variants(std::string_view text) {
-  return read_json_text(text, read_variants_value);
-}
-
-Result<BreakList> read_breaks(std::string_view text) {
-  return read_json_text(text, read_breaks_value);
-}
-
 Result<Action> read_action(std::string_view text) {
   return read_json_text(text, read_action_value);
 }

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "recognizer/json_text.h"
+#include "recognizer/list_readers.h"
 #include "recognizer/records.h"
 
 namespace glidemark::recognizer {
@@ -66,10 +67,9 @@ template <typename T>
   return read_value(*value);
 }
 
-// Text readers: read_json_text with the value reader of the same record.
-[[nodiscard]] Result<PointList> read_points(std::string_view text);
-[[nodiscard]] Result<std::vector<PointList>> read_variants(std::string_view text);
-[[nodiscard]] Result<BreakList> read_breaks(std::string_view text);
+// Text readers: read_json_text with the value reader of the same record. The text readers of
+// point lists, variants and break lists (read_points, read_variants, read_breaks) parse
+// straight into the records: see list_readers.h.
 [[nodiscard]] Result<Action> read_action(std::string_view text);
 [[nodiscard]] Result<BindingInput> read_binding_input(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace glidemark::recognizer {
@@ -134,10 +135,16 @@ Result<std::string> write_json(const Json& value) {
   return out;
 }
 
-Result<Json> parse_json_text(std::string_view text) {
-  // The library skips a byte order mark; here only JSON whitespace may precede the value.
+Result<void> refuse_byte_order_mark(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) {
     return std::unexpected("unexpected byte order mark before the JSON value");
+  }
+  return {};
+}
+
+Result<Json> parse_json_text(std::string_view text) {
+  if (auto refused = refuse_byte_order_mark(text); !refused) {
+    return std::unexpected(std::move(refused.error()));
   }
   // The keys seen so far in each object still open, innermost last.
   std::vector<std::set<std::string, std::less<>>> open_objects;

@@ -29,4 +29,8 @@ void append_finite_float(std::string& out, double value);
 // ("duplicate field `key`"). Other failures carry the library's parse message.
 [[nodiscard]] Result<Json> parse_json_text(std::string_view text);
 
+// Fails when `text` begins with a UTF-8 byte order mark. The library's parser skips one
+// silently, so every text reader checks this before it parses.
+[[nodiscard]] Result<void> refuse_byte_order_mark(std::string_view text);
+
 }  // namespace glidemark::recognizer
