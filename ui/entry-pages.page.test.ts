@@ -9,15 +9,17 @@ const browser = useBrowser();
 const tag = "[\\w-]{8}";
 
 it("holds the two pages, the icon, one script per page and the shared chunk and style sheet", () => {
+  // The content tags stand in for themselves, so the order does not depend on their values.
   const files = readdirSync(inject("distDir"), { recursive: true, withFileTypes: true })
     .filter((e) => e.isFile())
     .map((e) => `${e.parentPath.slice(inject("distDir").length)}/${e.name}`.replace(/^\//, ""))
+    .map((name) => name.replace(new RegExp(`-${tag}\\.(js|css)$`), "-TAG.$1"))
     .sort();
   expect(files).toEqual([
-    expect.stringMatching(new RegExp(`^assets/hud-${tag}\\.js$`)),
-    expect.stringMatching(new RegExp(`^assets/main-${tag}\\.js$`)),
-    expect.stringMatching(new RegExp(`^assets/styles-${tag}\\.css$`)),
-    expect.stringMatching(new RegExp(`^assets/styles-${tag}\\.js$`)),
+    "assets/hud-TAG.js",
+    "assets/main-TAG.js",
+    "assets/styles-TAG.css",
+    "assets/styles-TAG.js",
     "hud.html",
     "icon.svg",
     "index.html",
