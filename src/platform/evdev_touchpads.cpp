@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/privacy.h"
 #include "platform/touchpad_capabilities.h"
@@ -18,11 +17,22 @@ namespace {
 
 constexpr unsigned kWordBits = sizeof(unsigned long) * 8;
 
+// Reads a small sysfs file; empty when it cannot be read. Opened close-on-exec, so a child an
+// action starts meanwhile inherits nothing.
 std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[512];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return text;
 }
 
 }  // namespace
@@ -53,7 +63,10 @@ bool is_touchpad(std::string_view abs_bitmap, std::string_view properties_bitmap
 std::vector<std::string> find_touchpad_nodes(const InputPaths& paths) {
   std::vector<std::string> nodes;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(paths.sys_class_input, error)) {
+  // The error-code forms throughout: listing a directory never throws here.
+  for (std::filesystem::directory_iterator it(paths.sys_class_input, error), end;
+       !error && it != end; it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
     if (!name.starts_with("event")) continue;
     const auto device = entry.path() / "device";
