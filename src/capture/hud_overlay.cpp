@@ -8,12 +8,16 @@ HudOverlay::HudOverlay(std::shared_ptr<platform::AppHandle> app,
                        std::shared_ptr<platform::Cursor> cursor)
     : app_(std::move(app)), cursor_(std::move(cursor)) {}
 
+// The lock covers the flag and the cursor call only: the shell answers window calls from other
+// threads on its main loop, where the hotkey may be waiting to hide the overlay.
 void HudOverlay::show_hud() {
-  std::lock_guard lock(mutex_);
   platform::Window* window = app_->window(kHudWindow);
   if (window == nullptr) return;
   (void)window->set_ignore_cursor_events(true);
-  if (!std::exchange(cursor_hidden_, true)) cursor_->hide();
+  {
+    std::lock_guard lock(mutex_);
+    if (!std::exchange(cursor_hidden_, true)) cursor_->hide();
+  }
   if (const auto monitor = window->current_monitor(); monitor && *monitor) {
     const platform::Monitor& m = **monitor;
     (void)window->set_position(m.x, m.y);
@@ -23,8 +27,10 @@ void HudOverlay::show_hud() {
 }
 
 void HudOverlay::hide_hud() {
-  std::lock_guard lock(mutex_);
-  if (std::exchange(cursor_hidden_, false)) cursor_->show();
+  {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(cursor_hidden_, false)) cursor_->show();
+  }
   if (platform::Window* window = app_->window(kHudWindow)) (void)window->hide();
 }
 

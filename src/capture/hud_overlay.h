@@ -9,10 +9,11 @@
 // shown again only by the hide that finds it hidden.
 //
 // Thread-safety: the capture thread, the main thread (hotkey) and the auto-hide threads call
-// it at once. `show_hud` and `hide_hud` run one at a time (one lock over the flag, the cursor
-// and the window calls), so the cursor's state always matches the flag: an overlay shown and
-// hidden at the same moment can never leave the cursor hidden with nobody to show it again.
-// Every window error is ignored.
+// it at once. The flag and the cursor call that goes with it change under one lock, so the
+// cursor's state always matches the flag: an overlay shown and hidden at the same moment can
+// never leave the cursor hidden with nobody to show it again. The window calls go to the shell
+// outside that lock, since the shell may answer them on the main thread, which may itself be
+// waiting to show or hide the overlay. Every window error is ignored.
 #pragma once
 
 #include <chrono>

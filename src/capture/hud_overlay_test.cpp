@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +132,80 @@ TEST_F(HudOverlayTest, ConcurrentShowsAndHidesStayPaired) {
   }
   EXPECT_EQ(calls.back(), "show");
   EXPECT_FALSE(hud_visible());
+}
+
+// A shell that answers the overlay's calls as the real one does from another thread: on its
+// main loop, so a call waits while the main thread is busy. Call number `busy_at` (the window
+// look-up counts) waits for `main_thread_work` to run to its end on a thread of its own.
+class MainLoopShell final : public platform::AppHandle, public platform::Window {
+ public:
+  int busy_at = -1;
+  std::function<void()> main_thread_work;
+
+  std::expected<void, std::string> emit(const std::string&, const std::string&) override {
+    return {};
+  }
+  platform::Window* window(const std::string& label) override {
+    (void)call();
+    return label == kHudWindow ? this : nullptr;
+  }
+  std::expected<void, std::string> set_tray_tooltip(const std::string&) override { return {}; }
+  void request_exit(int) override {}
+
+  std::expected<void, std::string> show() override { return call(); }
+  std::expected<void, std::string> hide() override { return call(); }
+  std::expected<void, std::string> focus() override { return call(); }
+  std::expected<void, std::string> unminimize() override { return call(); }
+  std::expected<void, std::string> set_ignore_cursor_events(bool) override { return call(); }
+  std::expected<std::optional<platform::Monitor>, std::string> current_monitor() override {
+    (void)call();
+    return std::optional<platform::Monitor>{platform::Monitor{0, 0, 1920, 1080}};
+  }
+  std::expected<void, std::string> set_position(int, int) override { return call(); }
+  std::expected<void, std::string> set_size(int, int) override { return call(); }
+
+ private:
+  std::expected<void, std::string> call() {
+    if (calls_++ == busy_at) main_thread_work();
+    return {};
+  }
+
+  std::atomic<int> calls_ = 0;
+};
+
+// The capture thread shows the overlay while the main thread takes it down (the hotkey's
+// second press): no call of the one into the shell may wait for the other. Each of the six
+// shell calls of `show_hud` is tried as the moment the main thread's `hide_hud` runs.
+TEST(HudOverlayWithAMainLoop, AShellCallNeverWaitsForAHideOnTheMainThread) {
+  for (int busy_at = 0; busy_at < 6; ++busy_at) {
+    SCOPED_TRACE(::testing::Message() << "shell call " << busy_at << " of show_hud");
+    auto shell = std::make_shared<MainLoopShell>();
+    auto cursor = std::make_shared<RecordingCursor>();
+    HudOverlay overlay{shell, cursor};
+    std::optional<std::thread> main_thread;
+    bool main_thread_finished = false;
+    shell->busy_at = busy_at;
+    shell->main_thread_work = [&] {
+      std::promise<void> hidden;
+      std::future<void> finished = hidden.get_future();
+      main_thread.emplace([&overlay, hidden = std::move(hidden)]() mutable {
+        overlay.hide_hud();
+        hidden.set_value();
+      });
+      // A generous bound that only a deadlock reaches.
+      main_thread_finished =
+          finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    };
+    overlay.show_hud();
+    ASSERT_TRUE(main_thread.has_value());
+    main_thread->join();
+    EXPECT_TRUE(main_thread_finished);
+    // However they interleave, the cursor is shown only after it was hidden.
+    const Calls calls = cursor->calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i], i % 2 == 0 ? "hide" : "show") << "at call " << i;
+    }
+  }
 }
 
 }  // namespace
