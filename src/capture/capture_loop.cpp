@@ -51,7 +51,10 @@ CaptureLoop::CaptureLoop(CaptureServices services, CaptureEffects effects)
     : services_(std::move(services)), effects_(std::move(effects)) {}
 
 CaptureLoop::PassStart CaptureLoop::begin_pass() {
-  PassStart start{services_.runtime->effective_config(), services_.runtime->is_armed(), false};
+  // The arm is read before the configuration: a pause sets `paused` before it clears the arm,
+  // so a pass never sees the arm gone while the pause that took it is still unseen.
+  const bool armed = services_.runtime->is_armed();
+  PassStart start{services_.runtime->effective_config(), armed, false};
   start.arm_lost = tracker_.observe_arm(start.armed);
   return start;
 }
