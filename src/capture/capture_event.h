@@ -15,8 +15,7 @@ struct CaptureEvent {
     friend bool operator==(const Begin&, const Begin&) = default;
   };
   struct Point {
-    double x = 0.0;
-    double y = 0.0;
+    recognizer::Point point;
     friend bool operator==(const Point&, const Point&) = default;
   };
   struct Lift {

@@ -22,8 +22,8 @@ struct Overloaded : Handlers... {
 
 constexpr const char* kNoPayload = "null";
 
-std::string point_payload(const CaptureEvent::Point& point) {
-  auto text = recognizer::write_json(recognizer::Json{{"x", point.x}, {"y", point.y}});
+std::string point_payload(const CaptureEvent::Point& event) {
+  auto text = recognizer::write_json(recognizer::point_value(event.point));
   return text ? std::move(*text) : kNoPayload;
 }
 

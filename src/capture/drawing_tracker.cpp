@@ -86,7 +86,7 @@ void DrawingTracker::add_point(const Frame& frame, EventQueue& events) {
     if (std::abs(finger.x - last.x) <= kJitter && std::abs(finger.y - last.y) <= kJitter) return;
   }
   points_.push_back({finger.x, finger.y});
-  events.push_back({CaptureEvent::Point{finger.x, finger.y}});
+  events.push_back({CaptureEvent::Point{{finger.x, finger.y}}});
 }
 
 bool DrawingTracker::end_if_lifted(const CaptureConfig& config, Instant now, EventQueue& events) {

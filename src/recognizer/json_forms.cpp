@@ -14,8 +14,6 @@ Json optional_value(const std::optional<T>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
-Json point_value(const Point& point) { return Json{{"x", point.x}, {"y", point.y}}; }
-
 Json variants_value(const std::vector<PointList>& variants) {
   Json value = Json::array();
   for (const PointList& variant : variants) value.push_back(point_list_value(variant));
@@ -103,6 +101,8 @@ Result<const ActionVariant*> read_action_tag(const Json& tag) {
 }  // namespace
 
 // ---- Record values and writers ----
+
+Json point_value(const Point& point) { return Json{{"x", point.x}, {"y", point.y}}; }
 
 Json point_list_value(const PointList& points) {
   Json value = Json::array();

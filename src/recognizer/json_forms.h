@@ -40,6 +40,7 @@ namespace glidemark::recognizer {
 
 // JSON values of the records, for embedding in larger answers. Give them to write_json (not
 // to Json::dump, whose float text is not always the shortest).
+[[nodiscard]] Json point_value(const Point& point);
 [[nodiscard]] Json point_list_value(const PointList& points);
 [[nodiscard]] Json action_value(const Action& action);
 [[nodiscard]] Json binding_value(const Binding& binding);
