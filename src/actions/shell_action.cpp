@@ -10,12 +10,16 @@
 #include <string_view>
 #include <thread>
 
-#include "actions/child_process.h"
 #include "actions/unicode_text.h"
+#include "platform/child_process.h"
 
 namespace glidemark::actions {
 namespace {
 
+using platform::ChildStreams;
+using platform::os_error_text;
+using platform::reap_in_background;
+using platform::start_child;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 

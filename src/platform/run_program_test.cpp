@@ -1,0 +1,42 @@
+#include "platform/run_program.h"
+
+#include <gtest/gtest.h>
+
+namespace glidemark::platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(RunProgram, SucceedsOnlyOnExitStatusZeroAndSaysWhyNot) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::expected<void, std::string> outcome;
+  };
+  const Case cases[] = {
+      {{"/bin/sh", "-c", "exit 0"}, {}},
+      {{"sh", "-c", "exit 3"}, std::unexpected(std::string("sh exited with status 3"))},
+      {{"/bin/sh", "-c", "kill -9 $$"},
+       std::unexpected(std::string("/bin/sh was ended by signal 9"))},
+      {{"/nonexistent/loginctl"},
+       std::unexpected(std::string(
+           "cannot start /nonexistent/loginctl: No such file or directory (os error 2)"))},
+      {{"/bin/sh", "-c", "exec sleep 2"},
+       std::unexpected(std::string("/bin/sh did not finish within 100 ms"))},
+      {{}, std::unexpected(std::string("no program to start"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv.empty() ? "" : c.argv.back());
+    EXPECT_EQ(run_program(c.argv, milliseconds(100)), c.outcome);
+  }
+}
+
+TEST(StartProgram, FailsOnlyWhenItCannotStart) {
+  // What the program does once it runs is not looked at.
+  EXPECT_TRUE(start_program({"/bin/sh", "-c", "exit 5"}).has_value());
+  EXPECT_EQ(start_program({"/nonexistent/xdg-open", "x"}),
+            std::unexpected(std::string(
+                "cannot start /nonexistent/xdg-open: No such file or directory (os error 2)")));
+}
+
+}  // namespace
+}  // namespace glidemark::platform
