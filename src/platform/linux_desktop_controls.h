@@ -28,8 +28,10 @@ struct DesktopSession {
   std::string display_name;     // as XOpenDisplay takes it; "" for $DISPLAY
   std::string current_desktop;  // an XDG_CURRENT_DESKTOP value ("ubuntu:GNOME")
   std::string bus_address;      // the session bus's D-Bus address; "" for this session's
-  // How long a program (loginctl, xdg-screensaver) or a bus call may take to answer.
-  std::chrono::milliseconds limit{5000};
+  // How long a program (loginctl, xdg-screensaver) or a bus call may take to answer. Two of
+  // them in a row (the lock and its fallback) stay within the 6 seconds that a run from the
+  // main window waits for its outcome.
+  std::chrono::milliseconds limit{2500};
 };
 
 // This process's session: $DISPLAY, $XDG_CURRENT_DESKTOP and its session bus.

@@ -93,7 +93,7 @@ DesktopSession session(const std::string& desktop, const std::string& bus_addres
   return {.display_name = kNoDisplay,
           .current_desktop = desktop,
           .bus_address = bus_address,
-          .limit = std::chrono::milliseconds(2000)};
+          .limit = std::chrono::seconds(10)};
 }
 
 TEST(LockScreen, LogindFirstThenTheScreensaverAndOnlyThenAFailure) {
@@ -102,6 +102,8 @@ TEST(LockScreen, LogindFirstThenTheScreensaverAndOnlyThenAFailure) {
     std::map<std::string, std::string> programs;
     Outcome outcome;
     std::string log;
+    // How long each program may take: ample, but for the case of the one that hangs.
+    std::chrono::milliseconds limit = std::chrono::seconds(10);
   };
   const Case cases[] = {
       {"loginctl locks",
@@ -114,9 +116,10 @@ TEST(LockScreen, LogindFirstThenTheScreensaverAndOnlyThenAFailure) {
        "loginctl lock-session\nxdg-screensaver lock\n"},
       {"no loginctl", {{"xdg-screensaver", "exit 0"}}, {}, "xdg-screensaver lock\n"},
       {"loginctl hangs",
-       {{"loginctl", "exec /bin/sleep 2"}, {"xdg-screensaver", "exit 0"}},
+       {{"loginctl", "exec /bin/sleep 5"}, {"xdg-screensaver", "exit 0"}},
        {},
-       "loginctl lock-session\nxdg-screensaver lock\n"},
+       "loginctl lock-session\nxdg-screensaver lock\n",
+       std::chrono::milliseconds(1500)},
       {"both fail",
        {{"loginctl", "exit 1"}, {"xdg-screensaver", "exit 4"}},
        failure("Couldn't lock the screen."),
@@ -129,7 +132,7 @@ TEST(LockScreen, LogindFirstThenTheScreensaverAndOnlyThenAFailure) {
     for (const auto& [name, body] : c.programs) programs.add(name, body);
     RecordingKeyboard keyboard;
     auto settings = session("GNOME");
-    settings.limit = std::chrono::milliseconds(300);
+    settings.limit = c.limit;
     LinuxDesktopControls controls(keyboard, settings);
     EXPECT_EQ(controls.perform(DesktopControl::kLockScreen), c.outcome);
     EXPECT_EQ(programs.log(), c.log);
