@@ -102,16 +102,20 @@ TEST_F(ShellAction, StillRunningAtTheCheckIsSent) {
 
 TEST_F(ShellAction, CutsALongErrorLineAtACharacterBoundary) {
   struct Case {
-    const char* command;
+    std::string command;
     std::string outcome;
+  };
+  // The shell's own printf, so that the command fails well before the check.
+  const auto fails_with = [](const std::string& line) {
+    return "printf '%s\\n' '" + line + "' >&2; exit 1";
   };
   const std::string x200(200, 'x');
   std::string e200;
   for (int i = 0; i < 200; ++i) e200 += "\u00e9";
   const Case cases[] = {
-      {"head -c 200 /dev/zero | tr '\\0' x >&2; exit 1", "error: " + x200},
-      {"head -c 201 /dev/zero | tr '\\0' x >&2; exit 1", "error: " + x200 + "\u2026"},
-      {"yes \u00e9 | head -n 300 | tr -d '\\n' >&2; exit 1", "error: " + e200 + "\u2026"},
+      {fails_with(x200), "error: " + x200},
+      {fails_with(x200 + "y"), "error: " + x200 + "\u2026"},
+      {fails_with(e200 + "\u00e9\u00e9"), "error: " + e200 + "\u2026"},
       // A background writer of 2 MB on one line: read up to the byte limit, then cut.
       {"(head -c 2000000 /dev/zero | tr '\\0' x >&2) & exit 1", "error: " + x200 + "\u2026"},
   };
