@@ -11,7 +11,7 @@
 
 #include "app/app_context.h"
 #include "app/dispatcher.h"
-#include "app/main_window.h"
+#include "app/setup.h"
 #include "app/window_events.h"
 #include "platform/xdg_autostart.h"
 #include "shell/shell.h"
@@ -71,11 +71,7 @@ std::filesystem::path own_executable() {
 void run() {
   shell::Builder builder;
   builder.launch_at_login(std::make_unique<platform::XdgAutostart>(own_executable()))
-      .setup([](const std::shared_ptr<platform::AppHandle>& app,
-                const std::vector<std::string>&) -> std::expected<void, std::string> {
-        show_main_window(*app);
-        return {};
-      })
+      .setup(setup)
       .on_window_event(on_window_event)
       .invoke_handler(invoke_handler);
   auto context = context_on_large_stack();

@@ -64,6 +64,8 @@ std::expected<std::unique_ptr<Shell>, std::string> Builder::build(AppContext con
   g_set_prgname(context.product.package_name.c_str());
   g_set_application_name(context.product.name.c_str());
   gdk_set_allowed_backends("x11");
+  // GTK's few settings of its own stay in memory rather than in the user's dconf database.
+  g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return std::unexpected(display && *display
