@@ -39,3 +39,20 @@ function(glidemark_fuzzer name)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   add_dependencies(glidemark_fuzzers ${target})
 endfunction()
+
+# glidemark_embedded_files(<target> FUNCTION <qualified name> FOLDER <folder> [DEPENDS <files...>])
+# A static library defining `<qualified name>()`, the files below <folder> as a
+# shell::WebAssetTable, compressed at build time by tools/embed_assets. The files are read when
+# the library is built; DEPENDS names what must be rebuilt first (a stamp of the page build).
+function(glidemark_embedded_files target)
+  cmake_parse_arguments(ARG "" "FUNCTION;FOLDER" "DEPENDS" ${ARGN})
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  add_custom_command(
+    OUTPUT ${source}
+    COMMAND glidemark_embed_assets ${source} ${ARG_FUNCTION} ${ARG_FOLDER}
+    DEPENDS glidemark_embed_assets ${ARG_DEPENDS}
+    COMMENT "Embedding ${ARG_FOLDER}"
+    VERBATIM)
+  add_library(${target} STATIC ${source})
+  target_link_libraries(${target} PUBLIC glidemark_shell_assets)
+endfunction()
