@@ -16,7 +16,28 @@ using ValueType = Json::value_t;
 // unchanged); it throws type_error 316 on text that is not valid UTF-8.
 void append_string(std::string& out, const std::string& text) { out += Json(text).dump(); }
 
-void append_json(std::string& out, const Json& value) {
+// The layout between members and elements: compact (no blanks at all), or each member and
+// element on a line of its own, indented by `indent` spaces per level.
+struct Layout {
+  int indent = 0;  // 0: compact
+
+  void open(std::string& out, int depth) const { line(out, depth); }
+  void separate(std::string& out, int depth) const {
+    out += ',';
+    line(out, depth);
+  }
+  void close(std::string& out, int depth) const { line(out, depth); }
+  const char* colon() const { return indent ? ": " : ":"; }
+
+ private:
+  void line(std::string& out, int depth) const {
+    if (!indent) return;
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent * depth), ' ');
+  }
+};
+
+void append_json(std::string& out, const Json& value, const Layout& layout, int depth) {
   switch (value.type()) {
     case ValueType::null:
       out += "null";
@@ -44,25 +65,37 @@ void append_json(std::string& out, const Json& value) {
       break;
     case ValueType::array: {
       out += '[';
+      if (value.empty()) {
+        out += ']';
+        break;
+      }
+      layout.open(out, depth + 1);
       bool first = true;
       for (const Json& element : value) {
-        if (!first) out += ',';
+        if (!first) layout.separate(out, depth + 1);
         first = false;
-        append_json(out, element);
+        append_json(out, element, layout, depth + 1);
       }
+      layout.close(out, depth);
       out += ']';
       break;
     }
     case ValueType::object: {
       out += '{';
+      if (value.empty()) {
+        out += '}';
+        break;
+      }
+      layout.open(out, depth + 1);
       bool first = true;
       for (auto it = value.begin(); it != value.end(); ++it) {
-        if (!first) out += ',';
+        if (!first) layout.separate(out, depth + 1);
         first = false;
         append_string(out, it.key());
-        out += ':';
-        append_json(out, it.value());
+        out += layout.colon();
+        append_json(out, it.value(), layout, depth + 1);
       }
+      layout.close(out, depth);
       out += '}';
       break;
     }
@@ -72,6 +105,16 @@ void append_json(std::string& out, const Json& value) {
       out += value.dump();
       break;
   }
+}
+
+Result<std::string> write_with_layout(const Json& value, const Layout& layout) {
+  std::string out;
+  try {
+    append_json(out, value, layout, 0);
+  } catch (const Json::exception& error) {
+    return std::unexpected(error.what());
+  }
+  return out;
 }
 
 }  // namespace
@@ -125,14 +168,10 @@ void append_finite_float(std::string& out, double value) {
   out += std::to_string(exponent);
 }
 
-Result<std::string> write_json(const Json& value) {
-  std::string out;
-  try {
-    append_json(out, value);
-  } catch (const Json::exception& error) {
-    return std::unexpected(error.what());
-  }
-  return out;
+Result<std::string> write_json(const Json& value) { return write_with_layout(value, {}); }
+
+Result<std::string> write_indented_json(const Json& value) {
+  return write_with_layout(value, {.indent = 2});
 }
 
 Result<void> refuse_byte_order_mark(std::string_view text) {
