@@ -1,4 +1,4 @@
-#include "fuzz/fuzz_state.h"
+#include "fuzz_state.h"
 
 #include <sqlite3.h>
 #include <stdlib.h>

@@ -16,28 +16,8 @@ using ValueType = Json::value_t;
 // unchanged); it throws type_error 316 on text that is not valid UTF-8.
 void append_string(std::string& out, const std::string& text) { out += Json(text).dump(); }
 
-// The layout between members and elements: compact (no blanks at all), or each member and
-// element on a line of its own, indented by `indent` spaces per level.
-struct Layout {
-  int indent = 0;  // 0: compact
-
-  void open(std::string& out, int depth) const { line(out, depth); }
-  void separate(std::string& out, int depth) const {
-    out += ',';
-    line(out, depth);
-  }
-  void close(std::string& out, int depth) const { line(out, depth); }
-  const char* colon() const { return indent ? ": " : ":"; }
-
- private:
-  void line(std::string& out, int depth) const {
-    if (!indent) return;
-    out += '\n';
-    out.append(static_cast<std::size_t>(indent * depth), ' ');
-  }
-};
-
-void append_json(std::string& out, const Json& value, const Layout& layout, int depth) {
+// A value that holds no other values.
+void append_scalar(std::string& out, const Json& value) {
   switch (value.type()) {
     case ValueType::null:
       out += "null";
@@ -63,54 +43,77 @@ void append_json(std::string& out, const Json& value, const Layout& layout, int 
     case ValueType::string:
       append_string(out, value.get_ref<const std::string&>());
       break;
-    case ValueType::array: {
-      out += '[';
-      if (value.empty()) {
-        out += ']';
-        break;
-      }
-      layout.open(out, depth + 1);
-      bool first = true;
-      for (const Json& element : value) {
-        if (!first) layout.separate(out, depth + 1);
-        first = false;
-        append_json(out, element, layout, depth + 1);
-      }
-      layout.close(out, depth);
-      out += ']';
-      break;
-    }
-    case ValueType::object: {
-      out += '{';
-      if (value.empty()) {
-        out += '}';
-        break;
-      }
-      layout.open(out, depth + 1);
-      bool first = true;
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        if (!first) layout.separate(out, depth + 1);
-        first = false;
-        append_string(out, it.key());
-        out += layout.colon();
-        append_json(out, it.value(), layout, depth + 1);
-      }
-      layout.close(out, depth);
-      out += '}';
-      break;
-    }
+    case ValueType::array:
+    case ValueType::object:
     case ValueType::binary:
     case ValueType::discarded:
-      // No record holds these; the library's own text is good enough.
+      // No record holds binary or discarded values; the library's own text is good enough.
       out += value.dump();
       break;
+  }
+}
+
+// The layout between members and elements: compact (no blanks at all), or each member and
+// element on a line of its own, indented by `indent` spaces per level.
+struct Layout {
+  int indent = 0;  // 0: compact
+
+  void line(std::string& out, std::size_t depth) const {
+    if (!indent) return;
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent) * depth, ' ');
+  }
+  const char* colon() const { return indent ? ": " : ":"; }
+};
+
+// Writes arrays and objects with a stack of its own instead of recursing, so that a value
+// nested however deep (the parser accepts any depth) cannot overflow the thread's stack.
+void append_json(std::string& out, const Json& root, const Layout& layout) {
+  struct Open {
+    const Json* container;
+    Json::const_iterator next;
+  };
+  std::vector<Open> open;
+  const Json* value = &root;
+  while (true) {
+    if (value != nullptr) {
+      if (value->is_array() || value->is_object()) {
+        if (value->empty()) {
+          out += value->is_array() ? "[]" : "{}";
+        } else {
+          out += value->is_array() ? '[' : '{';
+          open.push_back({value, value->cbegin()});
+        }
+      } else {
+        append_scalar(out, *value);
+      }
+      value = nullptr;
+    }
+    if (open.empty()) return;
+    Open& top = open.back();
+    if (top.next == top.container->cend()) {
+      const char close = top.container->is_array() ? ']' : '}';
+      open.pop_back();
+      // A closing bracket stands at the indentation of the line that opened it.
+      layout.line(out, open.size());
+      out += close;
+      continue;
+    }
+    if (top.next != top.container->cbegin()) out += ',';
+    layout.line(out, open.size());
+    if (top.container->is_object()) {
+      append_string(out, top.next.key());
+      out += layout.colon();
+    }
+    value = &*top.next;
+    ++top.next;
   }
 }
 
 Result<std::string> write_with_layout(const Json& value, const Layout& layout) {
   std::string out;
   try {
-    append_json(out, value, layout, 0);
+    append_json(out, value, layout);
   } catch (const Json::exception& error) {
     return std::unexpected(error.what());
   }

@@ -6,23 +6,13 @@
 // or link an input stored, the second would ask the real update server.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/dispatcher.h"
-#include "fuzz/fuzz_state.h"
-
-namespace {
-
-[[noreturn]] void fail(const std::string& command, const char* what) {
-  std::fprintf(stderr, "fuzz: %s: %s\n", command.c_str(), what);
-  std::abort();
-}
-
-}  // namespace
+#include "fuzz_check.h"
+#include "fuzz_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -50,16 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           },
   };
   const bool handled = glidemark::app::invoke_handler(fuzz.app, call);
-  if (handled != (answers == 1) || answers > 1) fail(command, "answered wrongly");
+  glidemark::fuzz::check(handled ? answers == 1 : answers == 0,
+                         "a handled call is answered once, another never");
 
   // save_settings stores the settings before it registers the hotkey, and keeps them when the
   // registration fails: only its argument errors must leave the store alone.
   const bool stores_anyway =
       command == "save_settings" && answer && !*answer &&
       !answer->error().starts_with("The argument \"settings\"");
-  if (answer && !*answer && !stores_anyway &&
-      glidemark::fuzz::store_snapshot(*fuzz.state) != before) {
-    fail(command, "a refused call changed the store");
+  if (answer && !*answer && !stores_anyway) {
+    glidemark::fuzz::check(glidemark::fuzz::store_snapshot(*fuzz.state) == before,
+                           "a refused call leaves the store as it was");
   }
   return 0;
 }

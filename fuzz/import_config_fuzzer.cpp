@@ -3,12 +3,11 @@
 // gestures.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/commands/backup.h"
-#include "fuzz/fuzz_state.h"
+#include "fuzz_check.h"
+#include "fuzz_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   glidemark::fuzz::FuzzState& fuzz = glidemark::fuzz::fuzz_state();
@@ -19,16 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const auto answer = glidemark::app::commands::import_config(*fuzz.app, *fuzz.state, text);
   if (!answer) {
-    if (glidemark::fuzz::store_snapshot(*fuzz.state) != before) {
-      std::fprintf(stderr, "fuzz: a refused backup changed the store\n");
-      std::abort();
-    }
+    glidemark::fuzz::check(glidemark::fuzz::store_snapshot(*fuzz.state) == before,
+                           "a refused backup leaves the store as it was");
     return 0;
   }
-  if (glidemark::fuzz::binding_count(*fuzz.state) - count != std::stoll(*answer)) {
-    std::fprintf(stderr, "fuzz: the answer %s is not the number of gestures added\n",
-                 answer->c_str());
-    std::abort();
-  }
+  glidemark::fuzz::check(glidemark::fuzz::binding_count(*fuzz.state) - count == std::stoll(*answer),
+                         "the answer is the number of gestures added");
   return 0;
 }
