@@ -118,6 +118,9 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_message), this);
 
+  // The window exists (hidden) from now on, as its X11 window too.
+  gtk_widget_realize(GTK_WIDGET(window_));
+
   if (setup.load_page) {
     const std::string uri = scheme_ + "://localhost/" + settings.page;
     webkit_web_view_load_uri(view_, uri.c_str());
