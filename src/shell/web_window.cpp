@@ -93,6 +93,9 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
 
   content_ = bridge_content(scheme_, invoke_key_);
   WebKitSettings* web_settings = webkit_settings_new();
+  // Two small pages need no GPU compositing; the software path costs far less memory.
+  webkit_settings_set_hardware_acceleration_policy(web_settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // A related view takes its web context (and web process) from the view it is related to.
   view_ = WEBKIT_WEB_VIEW(
       setup.related_view
