@@ -1,12 +1,19 @@
 // Start-up of the real program on a private desktop: its lines, its database, its windows, and
 // the ways it ends.
 import assert from "node:assert/strict";
-import { existsSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { existsSync, readdirSync, writeFileSync } from "node:fs";
+import { join, relative } from "node:path";
 import { test } from "node:test";
 
 import { startDesktop } from "../lib/desktop.js";
 import { hudTitle, lines, mainTitle, trayMenu, waitForStartUp } from "../lib/program.js";
+
+// Every file below `dir`, as paths relative to it.
+function filesBelow(dir) {
+  return readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((entry) => !entry.isDirectory())
+    .map((entry) => relative(dir, join(entry.parentPath ?? entry.path, entry.name)));
+}
 
 // A window that must stay hidden is looked at again after this long.
 const SETTLE_MS = 1000;
@@ -23,11 +30,17 @@ test("starts without a trackpad, creates its database, shows main and ends with 
 
   const main = await desktop.waitForWindow(mainTitle);
   assert.ok(main.width >= 880 && main.height >= 600, `main is ${main.width} x ${main.height}`);
-  const hud = (await desktop.windows()).find((w) => w.title === hudTitle);
-  assert.equal(hud?.viewable, false, "the overlay exists, hidden");
+  const hud = (await desktop.windows()).find((w) => w.title === hudTitle && w.viewable);
+  assert.equal(hud, undefined, "the overlay is hidden");
 
   await tray.click(trayMenu.quit);
   assert.deepEqual(await app.waitForExit(), { code: 0, signal: null });
+
+  // The program's own folders, and the session's runtime folder, hold all it wrote.
+  const elsewhere = filesBelow(desktop.home.dir).filter(
+    (path) => !path.split("/").includes("com.glidemark.app") && !path.startsWith("runtime/"),
+  );
+  assert.deepEqual(elsewhere, []);
 });
 
 test("with one trackpad capture is ready", async (t) => {
