@@ -1,5 +1,5 @@
 // Prints the program's start-up figures on a private desktop (the e2e harness's): the time
-// from exec to the tray item registering with a panel, and the memory of the whole process
+// from exec to the first start-up line and to the tray item registering with a panel, and the memory of the whole process
 // tree (the sum of PSS over the program and its WebKit processes) once both pages have loaded.
 // Usage: node bench/startup_figures.mjs [runs]   (after the native build)
 import { readdirSync, readFileSync } from "node:fs";
@@ -43,6 +43,7 @@ function scopeOwner() {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+const captureLineMs = [];
 const trayMs = [];
 const pssMiB = [];
 const processCounts = [];
@@ -53,6 +54,8 @@ for (let run = 0; run < runs; run++) {
     const tray = await desktop.trayWatcher();
     const started = performance.now();
     const app = desktop.launch();
+    await app.waitForText("[glidemark] capture", { timeout: 20000 });
+    captureLineMs.push(performance.now() - started);
     await tray.waitForItem(20000);
     trayMs.push(performance.now() - started);
     await waitForStartUp(app);
@@ -66,5 +69,7 @@ for (let run = 0; run < runs; run++) {
 }
 
 console.log(`runs: ${runs}`);
-console.log(`exec to tray registered: median ${median(trayMs).toFixed(0)} ms (min ${Math.min(...trayMs).toFixed(0)}, max ${Math.max(...trayMs).toFixed(0)})`);
+const spread = (values) => `median ${median(values).toFixed(0)} ms (min ${Math.min(...values).toFixed(0)}, max ${Math.max(...values).toFixed(0)})`;
+console.log(`exec to the capture line (start-up under way): ${spread(captureLineMs)}`);
+console.log(`exec to tray registered: ${spread(trayMs)}`);
 console.log(`PSS of the process tree after ${SETTLE_MS} ms: median ${median(pssMiB).toFixed(1)} MiB over ${median(processCounts)} processes`);
