@@ -5,18 +5,31 @@ import { dragOnCanvas } from "../../testing/mouse";
 
 const circle = testBinding();
 
-const page = usePage(() => testPage("testing/harness/gestures.html"), {
-  replies: {
-    list_bindings: { ok: [circle] },
-    start_recording: { ok: 3 },
-    arm_recording: { ok: null },
-    stop_recording: { ok: null },
-    check_collision: { ok: null },
-    command_warning: { ok: null },
-    create_binding: { ok: circle },
-    update_binding: { ok: null },
+// Headless Chromium renders the dialog's backdrop blur in software, which can take most of a
+// second a frame on a busy machine, and the mouse strokes here wait a frame per point.
+const withoutBlur = () =>
+  document.addEventListener("DOMContentLoaded", () => {
+    const style = document.createElement("style");
+    style.textContent = "* { backdrop-filter: none !important; }";
+    document.head.append(style);
+  });
+
+const page = usePage(
+  () => testPage("testing/harness/gestures.html"),
+  {
+    replies: {
+      list_bindings: { ok: [circle] },
+      start_recording: { ok: 3 },
+      arm_recording: { ok: null },
+      stop_recording: { ok: null },
+      check_collision: { ok: null },
+      command_warning: { ok: null },
+      create_binding: { ok: circle },
+      update_binding: { ok: null },
+    },
   },
-});
+  (p) => p.addInitScript(withoutBlur),
+);
 
 const calls = (command: string) =>
   page().evaluate((c) => window.__fakeShell.calls.filter((call) => call.command === c).map((call) => call.args), command);
