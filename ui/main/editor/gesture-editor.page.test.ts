@@ -83,8 +83,12 @@ it("records a chord from the keyboard and creates the gesture", async () => {
   await button("Continue").click();
   await dialog().getByRole("textbox", { name: "Gesture name" }).fill("  Screenshot  ");
   expect(await dialog().getByText("⌘ ⇧ 4").isVisible()).toBe(true);
+  const created = testBinding({ id: "new", name: "Screenshot", action: { type: "keybind", keys: ["cmd", "shift", "4"] } });
+  await reply("list_bindings", { ok: [created, circle] });
   await button("Create gesture").click();
   await dialog().waitFor({ state: "detached" });
+  // The list is reloaded and shows the new card.
+  await page().getByTestId("gesture-card").filter({ hasText: "Screenshot" }).waitFor();
 
   const [{ input }] = (await calls("create_binding")) as { input: Record<string, unknown> }[];
   expect(input).toMatchObject({
@@ -189,4 +193,11 @@ it("falls back to the mouse when recording cannot start", async () => {
   expect(await dialog().getByText("Draw the shape with your mouse below.").isVisible()).toBe(true);
   await dragOnCanvas(page(), 10);
   await expect.poll(() => button("Continue").isDisabled()).toBe(false);
+
+  // Opened again, the editor reports it again.
+  await page().keyboard.press("Escape");
+  await dialog().waitFor({ state: "detached" });
+  await toast(paused).waitFor({ state: "detached" });
+  await page().getByRole("button", { name: "New gesture" }).click();
+  await toast(paused).waitFor();
 });
