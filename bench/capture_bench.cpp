@@ -169,6 +169,9 @@ BENCHMARK(BM_PassWhileDrawing);
 void BM_EndOfDrawingToResult(benchmark::State& state) {
   Bench bench;
   bench.add_bindings(static_cast<int>(state.range(0)));
+  // The first load after start reads and prepares every binding; drawings after it find them
+  // kept.
+  if (!store::load_prepared_bindings(*bench.db)) std::abort();
   const bool matching = state.range(1) == 1;
   std::vector<double> us;
   const recognizer::PointList drawing =

@@ -86,6 +86,14 @@ TEST(ScoreDifferential, BatchesOfEverySizeScoreTheSameBits) {
       EXPECT_EQ(bits(scores[i]), bits(testing::reference_score_templates(drawn, templates[i])));
     }
   }
+  // Enough templates to be split among threads, in a count that leaves a partial share.
+  std::vector<const NormalizedTemplate*> many;
+  for (std::size_t i = 0; i < 2021; ++i) many.push_back(&templates[i % templates.size()]);
+  std::vector<double> scores(many.size());
+  score_template_batch(drawn, many, scores);
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    ASSERT_EQ(bits(scores[i]), bits(testing::reference_score_templates(drawn, *many[i]))) << i;
+  }
 }
 
 // Gestures that crowd one another, so that the tie-break on use decides often: a few curves,

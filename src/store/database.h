@@ -71,7 +71,7 @@ class Database {
 // ?1, ?2, ..., in a lock hold of its own, accounting for it to the kept bindings
 // (KeptBindings::run_row_write). Fails with SQLite's message.
 [[nodiscard]] Result<void> run_row_write_locked(Database& db, std::string_view id,
-                                                std::string_view sql,
+                                                RowChange change, std::string_view sql,
                                                 std::initializer_list<SqlValue> values);
 
 // The database file name inside the application data directory.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "store/binding_row.h"
+#include "store/row_reader.h"
 
 namespace glidemark::store {
 namespace {
@@ -27,6 +28,20 @@ Result<void> look_at_file(sqlite3* db) {
   auto seen = run_statement(db, "PRAGMA data_version", {});
   if (!seen) return std::unexpected(std::move(seen.error()));
   return {};
+}
+
+// The columns that counting a use or switching a binding changes, read as read_binding_row
+// reads them.
+constexpr const char* kUseColumns =
+    "SELECT enabled, last_used_at, use_count FROM bindings WHERE id = ?1";
+
+Result<Binding> with_use_of(const Statement& row, Binding binding) {
+  RowReader read(row);
+  binding.enabled = read.integer(0) != 0;
+  binding.last_used_at = read.optional_integer(1);
+  binding.use_count = read.integer(2);
+  if (auto status = read.result(); !status) return std::unexpected(std::move(status.error()));
+  return binding;
 }
 
 bool same_shape(const Binding& a, const Binding& b) {
@@ -54,7 +69,7 @@ Result<std::shared_ptr<const recognizer::PreparedBindings>> KeptBindings::load(s
   }
   const std::optional<unsigned> version = data_version(db);
   if (version && version_ == version) {
-    if (stale_ids_.empty()) return list_;
+    if (stale_.empty()) return list_;
     auto reread = reread_stale(db);
     if (!reread) {
       version_.reset();
@@ -62,7 +77,7 @@ Result<std::shared_ptr<const recognizer::PreparedBindings>> KeptBindings::load(s
     }
     // Kept only when nothing else reached the file meanwhile.
     if (*reread && data_version(db) == version) {
-      stale_ids_.clear();
+      stale_.clear();
       list_ = std::make_shared<const List>(std::move(**reread));
       return list_;
     }
@@ -73,7 +88,7 @@ Result<std::shared_ptr<const recognizer::PreparedBindings>> KeptBindings::load(s
 Result<std::shared_ptr<const KeptBindings::List>> KeptBindings::read_all(sqlite3* db) {
   const std::shared_ptr<const List> kept = std::exchange(list_, nullptr);
   version_.reset();
-  stale_ids_.clear();
+  stale_.clear();
   const std::string select =
       std::string("SELECT ") + kBindingColumns + " FROM bindings ORDER BY created_at DESC";
   auto rows = read_rows(db, select, read_binding_row);
@@ -98,30 +113,39 @@ Result<std::shared_ptr<const KeptBindings::List>> KeptBindings::read_all(sqlite3
 }
 
 Result<std::optional<KeptBindings::List>> KeptBindings::reread_stale(sqlite3* db) const {
-  const std::string select =
+  const std::string whole_row =
       std::string("SELECT ") + kBindingColumns + " FROM bindings WHERE id = ?1";
   List list = *list_;
-  for (const std::string& id : stale_ids_) {
+  for (const Stale& stale : stale_) {
     const auto entry = std::find_if(list.begin(), list.end(),
-                                    [&](const auto& e) { return e->binding.id == id; });
+                                    [&](const auto& e) { return e->binding.id == stale.id; });
     if (entry == list.end()) return std::nullopt;
-    auto statement = Statement::prepare(db, select);
+    const bool use_only = stale.change == RowChange::kUseAndEnabled;
+    auto statement = Statement::prepare(db, use_only ? kUseColumns : whole_row);
     if (!statement) return std::unexpected(std::move(statement.error()));
-    if (auto bound = statement->bind(1, id); !bound) {
+    if (auto bound = statement->bind(1, stale.id); !bound) {
       return std::unexpected(std::move(bound.error()));
     }
     auto row = statement->step();
     if (!row) return std::unexpected(std::move(row.error()));
     if (!*row) return std::nullopt;
-    auto binding = read_binding_row(*statement);
-    if (!binding) return std::unexpected(std::move(binding.error()));
-    *entry = prepared(std::move(*binding), &*entry);
+    if (use_only) {
+      // A value that does not read is left to the whole read, which reports it.
+      auto binding = with_use_of(*statement, (*entry)->binding);
+      if (!binding) return std::nullopt;
+      *entry = std::make_shared<const PreparedBinding>(
+          PreparedBinding{std::move(*binding), (*entry)->templates});
+    } else {
+      auto binding = read_binding_row(*statement);
+      if (!binding) return std::unexpected(std::move(binding.error()));
+      *entry = prepared(std::move(*binding), &*entry);
+    }
   }
   return list;
 }
 
 Result<std::int64_t> KeptBindings::run_row_write(sqlite3* db, std::string_view id,
-                                                 std::string_view sql,
+                                                 RowChange change, std::string_view sql,
                                                  std::initializer_list<SqlValue> values) {
   const std::optional<unsigned> before = data_version(db);
   auto changed = run_statement(db, sql, values);
@@ -131,8 +155,12 @@ Result<std::int64_t> KeptBindings::run_row_write(sqlite3* db, std::string_view i
   // another connection's commit, which may have changed any row.
   if (*after == *before + 1) {
     version_ = after;
-    if (std::find(stale_ids_.begin(), stale_ids_.end(), id) == stale_ids_.end()) {
-      stale_ids_.emplace_back(id);
+    const auto known = std::find_if(stale_.begin(), stale_.end(),
+                                    [&](const Stale& s) { return s.id == id; });
+    if (known == stale_.end()) {
+      stale_.push_back({std::string(id), change});
+    } else if (change == RowChange::kAnything) {
+      known->change = change;
     }
   } else {
     version_.reset();

@@ -9,7 +9,8 @@
 // row is read again, keeping the templates of the bindings whose shape did not change. The
 // store's own writes of one binding's row (use count, enabled flag, learned variants, an
 // update) account for their commit with `run_row_write`, and only that row is read again at
-// the next load.
+// the next load: its use count, last use and enabled flag alone when the write changed nothing
+// else, so that counting a match's use does not cost decoding the binding's point lists.
 //
 // A `KeptBindings` lives inside the `Database` and is guarded by its lock: every function here
 // runs inside one `Database::with_kept_bindings` hold. What a load gives is immutable and may
@@ -30,6 +31,12 @@
 
 namespace glidemark::store {
 
+// What a write of one binding's row may have changed.
+enum class RowChange {
+  kUseAndEnabled,  // enabled, use_count, last_used_at only
+  kAnything,
+};
+
 class KeptBindings {
  public:
   // Every stored binding with its templates, in the order of load_bindings (newest first):
@@ -38,10 +45,11 @@ class KeptBindings {
   // load_bindings; nothing stays kept after a failure.
   [[nodiscard]] Result<std::shared_ptr<const recognizer::PreparedBindings>> load(sqlite3* db);
 
-  // Runs one statement (as run_statement) that writes nothing but the row of binding `id`, and
-  // accounts for its commit so that only that row is read again at the next load.
+  // Runs one statement (as run_statement) that writes nothing but the row of binding `id`
+  // (only the columns `change` names), and accounts for its commit so that only that row is
+  // read again at the next load.
   [[nodiscard]] Result<std::int64_t> run_row_write(sqlite3* db, std::string_view id,
-                                                   std::string_view sql,
+                                                   RowChange change, std::string_view sql,
                                                    std::initializer_list<SqlValue> values);
 
  private:
@@ -53,8 +61,12 @@ class KeptBindings {
 
   // The data version the kept list matches; absent when nothing is kept.
   std::optional<unsigned> version_;
-  // Bindings whose rows this store rewrote since the list was read.
-  std::vector<std::string> stale_ids_;
+  // Bindings whose rows this store rewrote since the list was read, with what it changed.
+  struct Stale {
+    std::string id;
+    RowChange change;
+  };
+  std::vector<Stale> stale_;
   std::shared_ptr<const List> list_;
 };
 
