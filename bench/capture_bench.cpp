@@ -190,9 +190,8 @@ void BM_EndOfDrawingToResult(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     bench.loop->pass(nullptr, now);  // the drawing ends: recognition and "hud:result"
-    us.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                     .count());
   }
   std::sort(us.begin(), us.end());
   state.counters["median_us"] = us[us.size() / 2];

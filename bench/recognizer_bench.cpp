@@ -76,37 +76,28 @@ void BM_NormalizeStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_NormalizeStroke)->ArgName("rotation_invariant")->Arg(0)->Arg(1);
 
-void BM_RecognizeStroke(benchmark::State& state) {
+// One drawing against the first argument's number of bindings, recognised with templates
+// prepared beforehand (`kPrepared`) or built on each call.
+template <bool kPrepared>
+void BM_Recognize(benchmark::State& state) {
   std::mt19937 rng(7);
   const auto bindings =
       random_bindings(static_cast<std::size_t>(state.range(0)), kVariantsPerBinding, rng);
+  const PreparedBindings kept = kPrepared ? prepared(bindings) : PreparedBindings{};
   const PointList drawing = sample(random_curve(rng), 200, 0.002, rng);
-  for (auto _ : state) benchmark::DoNotOptimize(recognize_stroke(bindings, drawing));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kPrepared ? recognize_prepared(kept, drawing)
+                                       : recognize_stroke(bindings, drawing));
+  }
   set_templates(state);
 }
-BENCHMARK(BM_RecognizeStroke)
-    ->ArgName("bindings")
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
-
-void BM_RecognizePrepared(benchmark::State& state) {
-  std::mt19937 rng(7);
-  const PreparedBindings bindings = prepared(
-      random_bindings(static_cast<std::size_t>(state.range(0)), kVariantsPerBinding, rng));
-  const PointList drawing = sample(random_curve(rng), 200, 0.002, rng);
-  for (auto _ : state) benchmark::DoNotOptimize(recognize_prepared(bindings, drawing));
-  set_templates(state);
+// 10, 100 and 1000 bindings, with the cost per template reported.
+void list_sizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("bindings")->Arg(10)->Arg(100)->Arg(1000);
+  b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 }
-BENCHMARK(BM_RecognizePrepared)
-    ->ArgName("bindings")
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Recognize<false>)->Name("BM_RecognizeStroke")->Apply(list_sizes);
+BENCHMARK(BM_Recognize<true>)->Name("BM_RecognizePrepared")->Apply(list_sizes);
 
 double median(std::vector<double> v) {
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -145,8 +136,8 @@ void BM_AgainstTextbook(benchmark::State& state) {
     }
     ++round;
   }
-  const double us[] = {median(seconds[0]) * 1e6, median(seconds[1]) * 1e6,
-                       median(seconds[2]) * 1e6, median(seconds[3]) * 1e6};
+  const double us[] = {median(seconds[0]) * 1e6, median(seconds[1]) * 1e6, median(seconds[2]) * 1e6,
+                       median(seconds[3]) * 1e6};
   state.counters["ours_us"] = us[0];
   state.counters["first_form_us"] = us[1];
   state.counters["textbook_prepared_us"] = us[2];

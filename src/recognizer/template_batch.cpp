@@ -110,9 +110,11 @@ using LaneValues = std::array<double, kLanes>;
 // turn_about, the squared distance and its square root, added in index order per lane.
 // Compiled for the widest vectors the machine has; no instruction fuses a multiply with an
 // add (see CMakeLists.txt), so every lane rounds as the plain scalar code does.
-[[gnu::target_clones("avx512f", "avx2", "default")]] void turned_distances(
-    const Drawing& d, const Lanes& s, const LaneValues& cos_t, const LaneValues& sin_t,
-    LaneValues& out) {
+[[gnu::target_clones("avx512f", "avx2", "default")]] void turned_distances(const Drawing& d,
+                                                                           const Lanes& s,
+                                                                           const LaneValues& cos_t,
+                                                                           const LaneValues& sin_t,
+                                                                           LaneValues& out) {
   alignas(64) double sum[kLanes] = {};
   for (std::size_t i = 0; i < kTemplatePoints; ++i) {
     for (std::size_t k = 0; k < kLanes; ++k) {
@@ -244,7 +246,8 @@ void score_template_batch(const NormalizedTemplate& drawn,
     const auto part = stored.subspan(first, count);
     const auto out = scores.subspan(first, count);
     try {
-      helpers.emplace_back([&drawn, &drawing, part, out] { score_in_lanes(drawn, drawing, part, out); });
+      helpers.emplace_back(
+          [&drawn, &drawing, part, out] { score_in_lanes(drawn, drawing, part, out); });
     } catch (const std::system_error&) {
       score_in_lanes(drawn, drawing, part, out);
     }

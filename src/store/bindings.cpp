@@ -106,7 +106,8 @@ Result<void> delete_binding(Database& db, std::string_view id) {
 }
 
 Result<void> set_binding_enabled(Database& db, std::string_view id, bool enabled) {
-  return run_row_write_locked(db, id, RowChange::kUseAndEnabled, "UPDATE bindings SET enabled=?1 WHERE id=?2",
+  return run_row_write_locked(db, id, RowChange::kUseAndEnabled,
+                              "UPDATE bindings SET enabled=?1 WHERE id=?2",
                               {as_integer(enabled), id});
 }
 

@@ -70,8 +70,8 @@ class Database {
 // Runs one statement that writes nothing but the row of binding `id`, with `values` bound to
 // ?1, ?2, ..., in a lock hold of its own, accounting for it to the kept bindings
 // (KeptBindings::run_row_write). Fails with SQLite's message.
-[[nodiscard]] Result<void> run_row_write_locked(Database& db, std::string_view id,
-                                                RowChange change, std::string_view sql,
+[[nodiscard]] Result<void> run_row_write_locked(Database& db, std::string_view id, RowChange change,
+                                                std::string_view sql,
                                                 std::initializer_list<SqlValue> values);
 
 // The database file name inside the application data directory.

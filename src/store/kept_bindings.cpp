@@ -50,8 +50,8 @@ bool same_shape(const Binding& a, const Binding& b) {
 }
 
 // `binding` prepared, taking the templates of `kept` when it has the same shape.
-std::shared_ptr<const PreparedBinding> prepared(Binding binding,
-                                                const std::shared_ptr<const PreparedBinding>* kept) {
+std::shared_ptr<const PreparedBinding> prepared(
+    Binding binding, const std::shared_ptr<const PreparedBinding>* kept) {
   if (kept != nullptr && (*kept)->binding == binding) return *kept;
   if (kept != nullptr && same_shape((*kept)->binding, binding)) {
     return std::make_shared<const PreparedBinding>(
@@ -144,8 +144,8 @@ Result<std::optional<KeptBindings::List>> KeptBindings::reread_stale(sqlite3* db
   return list;
 }
 
-Result<std::int64_t> KeptBindings::run_row_write(sqlite3* db, std::string_view id,
-                                                 RowChange change, std::string_view sql,
+Result<std::int64_t> KeptBindings::run_row_write(sqlite3* db, std::string_view id, RowChange change,
+                                                 std::string_view sql,
                                                  std::initializer_list<SqlValue> values) {
   const std::optional<unsigned> before = data_version(db);
   auto changed = run_statement(db, sql, values);
@@ -155,8 +155,8 @@ Result<std::int64_t> KeptBindings::run_row_write(sqlite3* db, std::string_view i
   // another connection's commit, which may have changed any row.
   if (*after == *before + 1) {
     version_ = after;
-    const auto known = std::find_if(stale_.begin(), stale_.end(),
-                                    [&](const Stale& s) { return s.id == id; });
+    const auto known =
+        std::find_if(stale_.begin(), stale_.end(), [&](const Stale& s) { return s.id == id; });
     if (known == stale_.end()) {
       stale_.push_back({std::string(id), change});
     } else if (change == RowChange::kAnything) {

@@ -32,12 +32,13 @@ class KeptBindingsTest : public testing::StoreTest {
 
   BindingInput input(std::mt19937& rng) {
     const auto curve = recognizer::testing::random_curve(rng);
-    return BindingInput{.name = "gesture " + std::to_string(rng() % 1000),
-                        .points = recognizer::testing::sample(curve, 30, 0.002, rng),
-                        .breaks = rng() % 3 == 0 ? recognizer::BreakList{15} : recognizer::BreakList{},
-                        .action = recognizer::ShellAction{"true"},
-                        .threshold = 0.7,
-                        .rotation_invariant = rng() % 2 == 0};
+    return BindingInput{
+        .name = "gesture " + std::to_string(rng() % 1000),
+        .points = recognizer::testing::sample(curve, 30, 0.002, rng),
+        .breaks = rng() % 3 == 0 ? recognizer::BreakList{15} : recognizer::BreakList{},
+        .action = recognizer::ShellAction{"true"},
+        .threshold = 0.7,
+        .rotation_invariant = rng() % 2 == 0};
   }
 
   std::shared_ptr<const PreparedBindings> kept() {
@@ -103,8 +104,8 @@ TEST_F(KeptBindingsTest, FollowsEveryKindOfWrite) {
       case 7:
         what = "a learned variant";
         update_learned_variants(*db_, id, [&](std::vector<PointList> stored) {
-          stored.push_back(recognizer::testing::sample(recognizer::testing::random_curve(rng), 20,
-                                                       0.0, rng));
+          stored.push_back(
+              recognizer::testing::sample(recognizer::testing::random_curve(rng), 20, 0.0, rng));
           return stored;
         });
         break;
@@ -119,8 +120,10 @@ TEST_F(KeptBindingsTest, FollowsEveryKindOfWrite) {
         break;
       case 10:
         what = "another connection";
-        exec(other.get(), "UPDATE bindings SET rotation_invariant = 1 - rotation_invariant, "
-                          "variants_json = '[]', enabled = 1 WHERE id = '" + id + "'");
+        exec(other.get(),
+             "UPDATE bindings SET rotation_invariant = 1 - rotation_invariant, "
+             "variants_json = '[]', enabled = 1 WHERE id = '" +
+                 id + "'");
         break;
     }
     // Sometimes two writes come between loads.
