@@ -86,7 +86,7 @@ TEST(ScoreDifferential, BatchesOfEverySizeScoreTheSameBits) {
       EXPECT_EQ(bits(scores[i]), bits(testing::reference_score_templates(drawn, templates[i])));
     }
   }
-  // Enough templates to be split among threads, in a count that leaves a partial share.
+  // A long list, in a count that leaves a partial batch.
   std::vector<const NormalizedTemplate*> many;
   for (std::size_t i = 0; i < 2021; ++i) many.push_back(&templates[i % templates.size()]);
   std::vector<double> scores(many.size());

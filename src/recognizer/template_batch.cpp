@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace glidemark::recognizer {
 namespace {
@@ -215,46 +212,16 @@ void score_lanes(const NormalizedTemplate& drawn, const Drawing& drawing,
   }
 }
 
-void score_in_lanes(const NormalizedTemplate& drawn, const Drawing& drawing,
-                    std::span<const NormalizedTemplate* const> stored, std::span<double> scores) {
-  for (std::size_t first = 0; first < stored.size(); first += kLanes) {
-    const std::size_t count = std::min(kLanes, stored.size() - first);
-    score_lanes(drawn, drawing, stored.subspan(first, count), scores.subspan(first, count));
-  }
-}
-
-// From this many templates on, the work is worth a few thread starts (some tens of
-// microseconds each, against about half a microsecond per template).
-constexpr std::size_t kParallelFrom = 1024;
-constexpr std::size_t kMaxThreads = 4;
-
 }  // namespace
 
 void score_template_batch(const NormalizedTemplate& drawn,
                           std::span<const NormalizedTemplate* const> stored,
                           std::span<double> scores) {
   const Drawing drawing(drawn);
-  const std::size_t threads =
-      stored.size() < kParallelFrom
-          ? 1
-          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxThreads);
-  // Shares in whole lanes, the calling thread taking the first.
-  const std::size_t share = (stored.size() / threads + kLanes) / kLanes * kLanes;
-  std::vector<std::thread> helpers;
-  for (std::size_t first = share; first < stored.size(); first += share) {
-    const std::size_t count = std::min(share, stored.size() - first);
-    const auto part = stored.subspan(first, count);
-    const auto out = scores.subspan(first, count);
-    try {
-      helpers.emplace_back(
-          [&drawn, &drawing, part, out] { score_in_lanes(drawn, drawing, part, out); });
-    } catch (const std::system_error&) {
-      score_in_lanes(drawn, drawing, part, out);
-    }
+  for (std::size_t first = 0; first < stored.size(); first += kLanes) {
+    const std::size_t count = std::min(kLanes, stored.size() - first);
+    score_lanes(drawn, drawing, stored.subspan(first, count), scores.subspan(first, count));
   }
-  const std::size_t own = std::min(share, stored.size());
-  score_in_lanes(drawn, drawing, stored.first(own), scores.first(own));
-  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace glidemark::recognizer

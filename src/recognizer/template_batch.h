@@ -9,10 +9,6 @@
 // side by side, one per vector lane: each lane adds up its own distances in index order, so the
 // sums are those of a plain loop while the lanes hide each other's addition latency.
 //
-// Many templates (1024 or more) are split among up to four threads, which the call starts and
-// joins; when a thread cannot be started its share is scored on the calling thread. The
-// scores do not depend on the split.
-//
 // Pure functions; any thread may call them at any time (the angle tables are built once, on
 // first use, thread-safely).
 #pragma once
