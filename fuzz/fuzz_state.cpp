@@ -88,9 +88,10 @@ long long binding_count(app::AppState& state) {
 }
 
 void keep_store_small(FuzzState& fuzz) {
+  // The handle keeps every event and call; nothing needs the earlier runs' records.
+  fuzz.app->clear();
   if (binding_count(*fuzz.state) <= 40) return;
   exec(*fuzz.state->db, "DELETE FROM bindings; DELETE FROM app_state");
-  fuzz.app->clear();
 }
 
 }  // namespace glidemark::fuzz

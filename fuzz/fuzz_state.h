@@ -26,7 +26,8 @@ std::string store_snapshot(app::AppState& state);
 // The number of stored bindings.
 long long binding_count(app::AppState& state);
 
-// Empties the store (and the handle's records) once it holds more than a few dozen bindings.
+// Clears the handle's records, and empties the store once it holds more than a few dozen
+// bindings.
 void keep_store_small(FuzzState& fuzz);
 
 }  // namespace glidemark::fuzz
