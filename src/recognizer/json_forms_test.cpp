@@ -92,15 +92,21 @@ TEST(WriteJson, InvalidUtf8FailsWithTheLibraryMessage) {
 }
 
 TEST(WriteJson, AValueOfAnyDepthIsWrittenWithoutRecursion) {
-  // Half a million levels: far more than the thread's stack holds frames for.
+  // Half a million levels, objects and arrays in turn: far more than the thread's stack holds
+  // frames for.
   constexpr int kPairs = 250000;
+  Json value = Json::object();
+  Json* innermost = &value;
   std::string text;
-  for (int i = 0; i < kPairs; ++i) text += "{\"a\":[";
-  text += "1,{}";
+  for (int i = 0; i < kPairs; ++i) {
+    Json& array = (*innermost)["a"] = Json::array();
+    innermost = &array.emplace_back(Json::object());
+    text += "{\"a\":[";
+  }
+  (*innermost)["b"] = 1;
+  text += "{\"b\":1}";
   for (int i = 0; i < kPairs; ++i) text += "]}";
-  auto value = parse_json_text(text);
-  ASSERT_TRUE(value.has_value()) << value.error();
-  auto written = write_json(*value);
+  auto written = write_json(value);
   ASSERT_TRUE(written.has_value()) << written.error();
   EXPECT_TRUE(*written == text);
 }
