@@ -14,6 +14,7 @@
 #include <string>
 
 #include "capture/capture_loop.h"
+#include "platform/testing/forwarding_app_handle.h"
 #include "platform/testing/recording_keyboard.h"
 #include "store/bindings.h"
 
@@ -38,7 +39,7 @@ class NullWindow final : public platform::Window {
   std::expected<void, std::string> set_size(int, int) override { return {}; }
 };
 
-class NullAppHandle final : public platform::AppHandle {
+class NullAppHandle final : public platform::testing::ForwardingAppHandle {
  public:
   std::expected<void, std::string> emit(const std::string& event,
                                         const std::string& payload) override {
@@ -48,8 +49,6 @@ class NullAppHandle final : public platform::AppHandle {
     return {};
   }
   platform::Window* window(const std::string&) override { return &hud_; }
-  std::expected<void, std::string> set_tray_tooltip(const std::string&) override { return {}; }
-  void request_exit(int) override {}
 
   benchmark::IterationCount results = 0;
   benchmark::IterationCount points = 0;

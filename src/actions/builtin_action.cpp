@@ -54,7 +54,7 @@ ActionOutcome run_builtin(const std::string& function, const ActionHost& host) {
   if (function == "sleep_display") {
     auto child = start_child(host.display_sleep, ChildStreams::kInherited);
     if (!child) return std::unexpected("Couldn't put the display to sleep.");
-    reap_in_background(child->pid);
+    leave_to_run(std::move(*child));
     return spoken_name(function);
   }
   return std::unexpected("Don't know the system action \"" + function + "\".");

@@ -1,8 +1,10 @@
 #include "actions/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +45,50 @@ std::expected<std::pair<UniqueFd, UniqueFd>, int> make_pipe() {
   return std::pair{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
+// Reads and drops what is there on `pipe`; closes it at end of file or on an error.
+void drop_available(UniqueFd& pipe) {
+  char buffer[16384];
+  const ssize_t got = read(pipe.get(), buffer, sizeof buffer);
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) pipe.reset();
+}
+
+// Runs on the child's glidemark-reap thread until both pipes are closed and the child is
+// waited for. A pidfd tells when the child ends, so a background process that still holds the
+// pipes does not keep it a zombie; without one (an old kernel) the child is waited for once the
+// pipes are closed.
+void drain_and_reap(Child& child, bool waited) {
+  UniqueFd ended;
+  // Through syscall(): Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+  if (!waited) ended = UniqueFd(static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0)));
+  while (true) {
+    UniqueFd* watched[3];
+    pollfd ready[3];
+    nfds_t count = 0;
+    for (UniqueFd* fd : {&child.output, &child.error, &ended}) {
+      if (!*fd) continue;
+      watched[count] = fd;
+      ready[count++] = pollfd{fd->get(), POLLIN, 0};
+    }
+    if (count == 0) break;
+    if (poll(ready, count, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+      if (ready[i].revents == 0) continue;
+      if (watched[i] != &ended) {
+        drop_available(*watched[i]);
+      } else if (const pid_t reaped = waitpid(child.pid, nullptr, WNOHANG);
+                 reaped > 0 || (reaped < 0 && errno != EINTR)) {
+        waited = true;
+        ended.reset();
+      }
+    }
+  }
+  while (!waited && waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 std::expected<Child, int> start_child(const std::vector<std::string>& argv, ChildStreams streams) {
@@ -81,16 +127,15 @@ std::expected<Child, int> start_child(const std::vector<std::string>& argv, Chil
   return child;
 }
 
-void reap_in_background(pid_t pid) {
+void leave_to_run(Child child, ChildWaited waited) {
   try {
-    std::thread([pid] {
+    std::thread([child = std::move(child), waited]() mutable {
       platform::set_current_thread_name("glidemark-reap");
-      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
+      drain_and_reap(child, waited == ChildWaited::kYes);
     }).detach();
   } catch (const std::system_error&) {
-    // Without a thread the child stays a zombie once it ends; that costs a process-table entry,
-    // not the action.
+    // Without a thread the pipes close here, and a child that ends stays a zombie; that costs
+    // the child's later output and a process-table entry, not the action.
   }
 }
 

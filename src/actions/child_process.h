@@ -32,9 +32,17 @@ struct Child {
 [[nodiscard]] std::expected<Child, int> start_child(const std::vector<std::string>& argv,
                                                     ChildStreams streams);
 
-// Waits for the child on a detached thread of its own ("glidemark-reap"), so that it does not
-// linger as a zombie once it ends, without the caller waiting. Nothing is reported.
-void reap_in_background(pid_t pid);
+// Whether the caller has already collected the child's exit status with waitpid.
+enum class ChildWaited { kNo, kYes };
+
+// Leaves the child to run on its own, without the caller waiting: a detached thread of its own
+// ("glidemark-reap") reads and drops whatever still arrives on the child's pipes until every
+// writer has closed them, so the child, and anything it left running, can write as much as it
+// likes for as long as it runs and never meets a broken pipe; and, unless `waited` says it is
+// done, it waits for the child as soon as it ends, so that it does not linger as a zombie.
+// Nothing is reported. Should no thread start, the pipes close at once and the child stays a
+// zombie when it ends.
+void leave_to_run(Child child, ChildWaited waited = ChildWaited::kNo);
 
 // The system's text for an errno: "No such file or directory (os error 2)".
 [[nodiscard]] std::string os_error_text(int error);

@@ -1,5 +1,6 @@
 #include "actions/run_action.h"
 
+#include <utility>
 #include <variant>
 
 #include "actions/builtin_action.h"
@@ -17,7 +18,7 @@ ActionOutcome open_target(const std::string& target, const ActionHost& host) {
   argv.push_back(target);
   auto child = start_child(argv, ChildStreams::kInherited);
   if (!child) return std::unexpected("Couldn't open " + target + ". Check that it still exists.");
-  reap_in_background(child->pid);
+  leave_to_run(std::move(*child));
   return "Opened " + target;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "actions/child_process.h"
 #include "actions/unicode_text.h"
@@ -22,6 +23,9 @@ using std::chrono::steady_clock;
 constexpr milliseconds kCheckDelay{250};
 constexpr milliseconds kErrorReadLimit{500};
 constexpr std::size_t kErrorByteLimit = 1 << 20;
+// The longest error line answered, in characters (code points): about what a toast shows in a
+// few lines. A longer line is cut there and ends in an ellipsis.
+constexpr std::size_t kErrorLineLimit = 200;
 
 std::string shell_program() {
   const char* shell = std::getenv("SHELL");
@@ -58,6 +62,8 @@ ActionOutcome failure_from_error_stream(const std::string& bytes) {
   }
   line = trim_white_space(line);
   if (line.empty()) return std::unexpected("The command failed.");
+  const std::string_view shown = leading_code_points(line, kErrorLineLimit);
+  if (shown.size() < line.size()) return std::unexpected(std::string(shown) + "\u2026");
   return std::unexpected(std::string(line));
 }
 
@@ -73,12 +79,15 @@ ActionOutcome run_shell_command(const std::string& command) {
   std::this_thread::sleep_for(kCheckDelay);
   int status = 0;
   const pid_t checked = waitpid(child->pid, &status, WNOHANG);
-  if (checked == 0) {
-    reap_in_background(child->pid);
+  // Whatever comes next, the child, or what it left running, may go on writing: its pipes go to
+  // the reaper, which drains them, instead of closing under it.
+  if (checked <= 0 || status == 0) {
+    leave_to_run(std::move(*child), checked > 0 ? ChildWaited::kYes : ChildWaited::kNo);
     return "Command sent";
   }
-  if (checked < 0 || status == 0) return "Command sent";
-  return failure_from_error_stream(read_error_stream(child->error.get()));
+  auto failure = failure_from_error_stream(read_error_stream(child->error.get()));
+  leave_to_run(std::move(*child), ChildWaited::kYes);
+  return failure;
 }
 
 }  // namespace glidemark::actions

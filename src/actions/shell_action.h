@@ -15,10 +15,15 @@ namespace glidemark::actions {
 // "Couldn't start {program}: {system error} (os error {n})"; for a command that ended any other
 // way, the first non-blank line of its standard error, trimmed, or "The command failed.".
 //
-// The command runs exactly as stored, not trimmed. Its standard output is never read. A child
-// still running at the check is reaped in the background once it ends. The standard error of
-// a failed command is read until every writer has closed it, but for at most 500 ms and 1 MiB,
-// so that a background process the command left holding the pipe cannot stall the action.
+// The answered line is cut after 200 characters, at a character boundary, and then ends in
+// "…".
+//
+// The command runs exactly as stored, not trimmed. Its standard output is never read. The
+// standard error of a failed command is read until every writer has closed it, but for at most
+// 500 ms and 1 MiB, so that a background process the command left holding the pipe cannot stall
+// the action. Whatever the outcome, the command and anything it left running keep both pipes
+// for as long as they run: what they write later is read and dropped in the background, never
+// met with a broken pipe, and a command still running at the check is reaped once it ends.
 [[nodiscard]] ActionOutcome run_shell_command(const std::string& command);
 
 }  // namespace glidemark::actions

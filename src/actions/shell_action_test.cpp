@@ -81,6 +81,55 @@ TEST_F(ShellAction, StillRunningAtTheCheckIsSent) {
   EXPECT_EQ(shown(run_shell_command("sleep 1; echo too late >&2; exit 1")), "ok: Command sent");
 }
 
+TEST_F(ShellAction, CutsALongErrorLineAtACharacterBoundary) {
+  struct Case {
+    const char* command;
+    std::string outcome;
+  };
+  const std::string x200(200, 'x');
+  std::string e200;
+  for (int i = 0; i < 200; ++i) e200 += "\u00e9";
+  const Case cases[] = {
+      {"head -c 200 /dev/zero | tr '\\0' x >&2; exit 1", "error: " + x200},
+      {"head -c 201 /dev/zero | tr '\\0' x >&2; exit 1", "error: " + x200 + "\u2026"},
+      {"yes \u00e9 | head -n 300 | tr -d '\\n' >&2; exit 1", "error: " + e200 + "\u2026"},
+      // A background writer of 2 MB on one line: read up to the byte limit, then cut.
+      {"(head -c 2000000 /dev/zero | tr '\\0' x >&2) & exit 1", "error: " + x200 + "\u2026"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shown(run_shell_command(c.command)), c.outcome) << c.command;
+}
+
+// A command, or what it leaves running, goes on writing to its standard output and error after
+// the check; each renames a file into place when it got to its end.
+TEST_F(ShellAction, LaterOutputNeverMeetsABrokenPipe) {
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* outcome;
+  };
+  const std::string finish = "echo finished > '" + (dir_ / "done.part").string() + "'; mv '" +
+                             (dir_ / "done.part").string() + "' '" + (dir_ / "done").string() + "'";
+  const Case cases[] = {
+      {"still running, prints", "sleep 0.5; echo progress; " + finish, "ok: Command sent"},
+      {"still running, warns", "sleep 0.5; echo progress >&2; " + finish, "ok: Command sent"},
+      {"still running, writes megabytes",
+       "sleep 0.5; head -c 3000000 /dev/zero && head -c 3000000 /dev/zero >&2 && " + finish,
+       "ok: Command sent"},
+      {"exited, left a writer", "(sleep 0.5; echo progress; " + finish + ") & exit 0",
+       "ok: Command sent"},
+      {"failed, left a writer",
+       "(sleep 1; echo later >&2; echo later; " + finish + ") & echo oops >&2; exit 1",
+       "error: oops"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "done");
+    EXPECT_EQ(shown(run_shell_command(c.command)), c.outcome);
+    EXPECT_EQ(written_file(dir_ / "done"), "finished");
+  }
+}
+
 TEST_F(ShellAction, RunsShellWithLcAndTheCommandUntrimmed) {
   const fs::path shell = write_shell("echo-args", "printf '%s|[%s]' \"$1\" \"$2\" >&2\nexit 1\n");
   setenv("SHELL", shell.c_str(), 1);

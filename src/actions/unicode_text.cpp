@@ -95,6 +95,14 @@ bool is_valid_utf8(std::string_view bytes) {
   return substitutions == 0;
 }
 
+std::string_view leading_code_points(std::string_view text, std::size_t count) {
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t end = 0;
+  for (std::size_t taken = 0; taken < count && end < length; ++taken)
+    U8_FWD_1(text.data(), end, length);
+  return text.substr(0, static_cast<std::size_t>(end));
+}
+
 bool is_letter_or_digit(UChar32 c) {
   return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
 }

@@ -5,6 +5,7 @@
 
 #include <unicode/umachine.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ namespace glidemark::actions {
 [[nodiscard]] std::string decode_utf8_lossy(std::string_view bytes);
 
 [[nodiscard]] bool is_valid_utf8(std::string_view bytes);
+
+// The first `count` code points of `text` (all of it when it has fewer), never ending inside a
+// UTF-8 sequence; an ill-formed sequence counts as one code point.
+[[nodiscard]] std::string_view leading_code_points(std::string_view text, std::size_t count);
 
 // Alphabetic (UCHAR_ALPHABETIC) or numeric (general categories Nd, Nl, No).
 [[nodiscard]] bool is_letter_or_digit(UChar32 c);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/forwarding_app_handle.h"
 #include "platform/testing/recording_app_handle.h"
 #include "platform/testing/recording_cursor.h"
 
@@ -137,7 +138,7 @@ TEST_F(HudOverlayTest, ConcurrentShowsAndHidesStayPaired) {
 // A shell that answers the overlay's calls as the real one does from another thread: on its
 // main loop, so a call waits while the main thread is busy. Call number `busy_at` (the window
 // look-up counts) waits for `main_thread_work` to run to its end on a thread of its own.
-class MainLoopShell final : public platform::AppHandle, public platform::Window {
+class MainLoopShell final : public platform::testing::ForwardingAppHandle, public platform::Window {
  public:
   int busy_at = -1;
   std::function<void()> main_thread_work;
@@ -149,9 +150,6 @@ class MainLoopShell final : public platform::AppHandle, public platform::Window 
     (void)call();
     return label == kHudWindow ? this : nullptr;
   }
-  std::expected<void, std::string> set_tray_tooltip(const std::string&) override { return {}; }
-  void request_exit(int) override {}
-
   std::expected<void, std::string> show() override { return call(); }
   std::expected<void, std::string> hide() override { return call(); }
   std::expected<void, std::string> focus() override { return call(); }

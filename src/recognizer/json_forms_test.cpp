@@ -91,6 +91,20 @@ TEST(WriteJson, InvalidUtf8FailsWithTheLibraryMessage) {
   EXPECT_EQ(text_of(write_action(ShellAction{"a\xff"})), "error: " + std::string(message));
 }
 
+TEST(WriteJson, AValueOfAnyDepthIsWrittenWithoutRecursion) {
+  // Half a million levels: far more than the thread's stack holds frames for.
+  constexpr int kPairs = 250000;
+  std::string text;
+  for (int i = 0; i < kPairs; ++i) text += "{\"a\":[";
+  text += "1,{}";
+  for (int i = 0; i < kPairs; ++i) text += "]}";
+  auto value = parse_json_text(text);
+  ASSERT_TRUE(value.has_value()) << value.error();
+  auto written = write_json(*value);
+  ASSERT_TRUE(written.has_value()) << written.error();
+  EXPECT_TRUE(*written == text);
+}
+
 Binding sample_binding() {
   return Binding{
       .id = "0b6f1c2e-3d4a-4b5c-8d9e-0f1a2b3c4d5e",

@@ -16,7 +16,8 @@ using ValueType = Json::value_t;
 // unchanged); it throws type_error 316 on text that is not valid UTF-8.
 void append_string(std::string& out, const std::string& text) { out += Json(text).dump(); }
 
-void append_json(std::string& out, const Json& value) {
+// A value that holds no other values.
+void append_scalar(std::string& out, const Json& value) {
   switch (value.type()) {
     case ValueType::null:
       out += "null";
@@ -42,35 +43,49 @@ void append_json(std::string& out, const Json& value) {
     case ValueType::string:
       append_string(out, value.get_ref<const std::string&>());
       break;
-    case ValueType::array: {
-      out += '[';
-      bool first = true;
-      for (const Json& element : value) {
-        if (!first) out += ',';
-        first = false;
-        append_json(out, element);
-      }
-      out += ']';
-      break;
-    }
-    case ValueType::object: {
-      out += '{';
-      bool first = true;
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        if (!first) out += ',';
-        first = false;
-        append_string(out, it.key());
-        out += ':';
-        append_json(out, it.value());
-      }
-      out += '}';
-      break;
-    }
+    case ValueType::array:
+    case ValueType::object:
     case ValueType::binary:
     case ValueType::discarded:
-      // No record holds these; the library's own text is good enough.
+      // No record holds binary or discarded values; the library's own text is good enough.
       out += value.dump();
       break;
+  }
+}
+
+// Writes arrays and objects with a stack of its own instead of recursing, so that a value
+// nested however deep (the parser accepts any depth) cannot overflow the thread's stack.
+void append_json(std::string& out, const Json& root) {
+  struct Open {
+    const Json* container;
+    Json::const_iterator next;
+  };
+  std::vector<Open> open;
+  const Json* value = &root;
+  while (true) {
+    if (value != nullptr) {
+      if (value->is_array() || value->is_object()) {
+        out += value->is_array() ? '[' : '{';
+        open.push_back({value, value->cbegin()});
+      } else {
+        append_scalar(out, *value);
+      }
+      value = nullptr;
+    }
+    if (open.empty()) return;
+    Open& top = open.back();
+    if (top.next == top.container->cend()) {
+      out += top.container->is_array() ? ']' : '}';
+      open.pop_back();
+      continue;
+    }
+    if (top.next != top.container->cbegin()) out += ',';
+    if (top.container->is_object()) {
+      append_string(out, top.next.key());
+      out += ':';
+    }
+    value = &*top.next;
+    ++top.next;
   }
 }
 

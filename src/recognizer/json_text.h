@@ -16,8 +16,8 @@ using Json = nlohmann::ordered_json;
 template <typename T>
 using Result = std::expected<T, std::string>;
 
-// Compact JSON text of any value, as the writer rules of json_forms.h describe. Fails only on a
-// string or key that is not valid UTF-8, with the library's message.
+// Compact JSON text of any value, nested to any depth, as the writer rules of json_forms.h
+// describe. Fails only on a string or key that is not valid UTF-8, with the library's message.
 [[nodiscard]] Result<std::string> write_json(const Json& value);
 
 // Appends the writer's text of a finite float: the shortest digits that read back to the

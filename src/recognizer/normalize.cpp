@@ -13,6 +13,10 @@ constexpr double kMinExtent = 1e-9;
 // Above this ratio of the longer to the shorter side a shape keeps its aspect when scaled.
 constexpr double kAspectLimit = 4.0;
 
+// The largest coordinate a list may hold for every step below to stay finite: a squared
+// distance overflows from about 1e154 on, a path length or a centroid sum a little later.
+constexpr int kSafeExponent = 500;
+
 double distance(Point a, Point b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -124,6 +128,60 @@ std::array<double, kHistogramCells> histogram_of(const TemplatePoints& points) {
   return cells;
 }
 
+bool is_finite(const NormalizedTemplate& t) {
+  for (const Point& p : t.points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return std::ranges::all_of(t.histogram, [](double v) { return std::isfinite(v); });
+}
+
+// `points` multiplied by the power of two that brings its largest finite coordinate below
+// 2^500, when one is larger; otherwise nothing. Multiplying by a power of two is exact, and a
+// template does not depend on the size of its shape, so the scaled list gives the template the
+// original would give if nothing overflowed.
+std::optional<PointList> scaled_into_safe_range(const PointList& points) {
+  double largest = 0.0;
+  for (const Point& p : points) {
+    for (const double v : {p.x, p.y}) {
+      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+    }
+  }
+  if (largest < std::ldexp(1.0, kSafeExponent)) return std::nullopt;
+  const int shift = kSafeExponent - 1 - std::ilogb(largest);
+  PointList scaled;
+  scaled.reserve(points.size());
+  for (const Point& p : points) scaled.push_back({std::ldexp(p.x, shift), std::ldexp(p.y, shift)});
+  return scaled;
+}
+
+// normalize_stroke's steps, for a list whose arithmetic may overflow.
+std::optional<NormalizedTemplate> normalize_unchecked(const PointList& points,
+                                                      bool rotation_invariant) {
+  if (points.size() < 2) return std::nullopt;
+  double path_length = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i) path_length += distance(points[i - 1], points[i]);
+  if (path_length <= kMinLength) return std::nullopt;
+
+  NormalizedTemplate result;
+  result.points = resample(points, path_length);
+  if (rotation_invariant) {
+    // Turn to the indicative angle, so the first point lies on the positive x axis as seen
+    // from the centroid: drawings of one shape at different angles then line up.
+    const Point c = centroid(result.points);
+    const double angle = std::atan2(result.points[0].y - c.y, result.points[0].x - c.x);
+    result.points = rotate_points(result.points, -angle);
+  }
+  scale_into_box(result.points);
+  result.histogram = histogram_of(result.points);
+  const Point c = centroid(result.points);
+  for (Point& p : result.points) {
+    p.x -= c.x;
+    p.y -= c.y;
+  }
+  result.rotation_sensitive = !rotation_invariant;
+  return result;
+}
+
 void append_template(std::vector<NormalizedTemplate>& out, const PointList& points,
                      bool rotation_invariant) {
   if (auto t = normalize_stroke(points, rotation_invariant)) out.push_back(*t);
@@ -153,28 +211,15 @@ TemplatePoints rotate_points(const TemplatePoints& points, double theta) {
 
 std::optional<NormalizedTemplate> normalize_stroke(const PointList& points,
                                                    bool rotation_invariant) {
-  if (points.size() < 2) return std::nullopt;
-  double path_length = 0.0;
-  for (std::size_t i = 1; i < points.size(); ++i) path_length += distance(points[i - 1], points[i]);
-  if (path_length <= kMinLength) return std::nullopt;
-
-  NormalizedTemplate result;
-  result.points = resample(points, path_length);
-  if (rotation_invariant) {
-    // Turn to the indicative angle, so the first point lies on the positive x axis as seen
-    // from the centroid: drawings of one shape at different angles then line up.
-    const Point c = centroid(result.points);
-    const double angle = std::atan2(result.points[0].y - c.y, result.points[0].x - c.x);
-    result.points = rotate_points(result.points, -angle);
+  auto result = normalize_unchecked(points, rotation_invariant);
+  // Overflow shows as a value that is not finite, so ordinary lists pay only this check; a
+  // list with huge coordinates is then normalised again, scaled down. A list with coordinates
+  // that are not finite themselves keeps its template.
+  if (result && !is_finite(*result)) {
+    if (auto scaled = scaled_into_safe_range(points)) {
+      return normalize_unchecked(*scaled, rotation_invariant);
+    }
   }
-  scale_into_box(result.points);
-  result.histogram = histogram_of(result.points);
-  const Point c = centroid(result.points);
-  for (Point& p : result.points) {
-    p.x -= c.x;
-    p.y -= c.y;
-  }
-  result.rotation_sensitive = !rotation_invariant;
   return result;
 }
 

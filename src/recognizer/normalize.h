@@ -42,7 +42,9 @@ struct NormalizedTemplate {
 // The template of `points`. The list is one continuous path: the jump between two strokes is an
 // ordinary segment. With `rotation_invariant` the shape is first turned so that its first point
 // lies on the positive x axis as seen from its centroid. Absent when the list has fewer than 2
-// points or no measurable length.
+// points or no measurable length. Every value of the template is finite when every coordinate
+// is, however large (up to the largest double); a coordinate that is not finite may give values
+// that are not.
 [[nodiscard]] std::optional<NormalizedTemplate> normalize_stroke(const PointList& points,
                                                                  bool rotation_invariant);
 

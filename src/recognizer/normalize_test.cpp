@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -66,6 +68,50 @@ TEST(NormalizeStroke, ListsWithoutLengthGiveNoTemplate) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(normalize_stroke(c.points, true).has_value());
     EXPECT_FALSE(normalize_stroke(c.points, false).has_value());
+  }
+}
+
+bool all_finite(const NormalizedTemplate& t) {
+  for (const Point& p : t.points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return std::ranges::all_of(t.histogram, [](double v) { return std::isfinite(v); });
+}
+
+PointList scaled(const PointList& points, int exponent) {
+  PointList out;
+  for (const Point& p : points)
+    out.push_back({std::ldexp(p.x, exponent), std::ldexp(p.y, exponent)});
+  return out;
+}
+
+TEST(NormalizeStroke, HugeFiniteCoordinatesGiveTheTemplateOfTheSameShape) {
+  // The template does not depend on size: the hook made 2^k times larger, up to 1e301, gives
+  // the unit hook's template bit for bit, where squared distances would overflow from 1e154.
+  for (const bool invariant : {false, true}) {
+    const auto unit = normalize_stroke(hook(), invariant);
+    ASSERT_TRUE(unit.has_value());
+    for (const int exponent : {400, 512, 600, 900, 1000}) {
+      SCOPED_TRACE(exponent);
+      const auto huge = normalize_stroke(scaled(hook(), exponent), invariant);
+      ASSERT_TRUE(huge.has_value());
+      EXPECT_TRUE(*huge == *unit);
+    }
+  }
+  // Differences and sums beyond the largest double stay finite too.
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const PointList extremes[] = {
+      {{-kMax, -kMax}, {kMax, kMax}},
+      {{kMax, 0.0}, {-kMax, 0.0}, {kMax, 1.0}},
+      {{kMax, kMax}, {kMax, kMax * 0.5}, {kMax * 0.5, kMax}, {kMax, kMax}},
+  };
+  for (const PointList& points : extremes) {
+    for (const bool invariant : {false, true}) {
+      const auto t = normalize_stroke(points, invariant);
+      ASSERT_TRUE(t.has_value());
+      EXPECT_TRUE(all_finite(*t));
+      EXPECT_NEAR(histogram_sum(*t), 1.0, 1e-12);
+    }
   }
 }
 

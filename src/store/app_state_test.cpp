@@ -33,6 +33,9 @@ TEST_F(AppStateTest, ErrorsAreReported) {
   testing::exec(*db, "INSERT INTO app_state VALUES ('blob', X'00')");
   EXPECT_EQ(get_app_state(*db, "blob").error(),
             "The column `value` holds a value of type BLOB where TEXT is expected.");
+  EXPECT_EQ(put_app_state(*db, "settings", "{\"theme\":\"\xe2\x82\"}").error(),
+            "Text that is not valid UTF-8 cannot be stored (parameter ?2).");
+  EXPECT_EQ(get_app_state(*db, "settings").value(), std::nullopt);
   testing::exec(*db, "DROP TABLE app_state");
   EXPECT_EQ(get_app_state(*db, "settings").error(), "no such table: app_state");
   EXPECT_EQ(put_app_state(*db, "settings", "{}").error(), "no such table: app_state");

@@ -150,6 +150,19 @@ TEST_F(BindingsTest, UpdateReplacesTheShapeKeepsTheHistoryAndClearsVariants) {
   EXPECT_GE(binding.updated_at, before);
 }
 
+TEST_F(BindingsTest, ANameThatIsNotUtf8IsRefusedSoTheBindingsStillLoad) {
+  const Binding stored = insert("Copy");
+  const std::string refused = "Text that is not valid UTF-8 cannot be stored (parameter ?2).";
+  const std::string bad_name = "Cop\xff";
+  auto inserted = insert_binding(*db_, sample_input(bad_name));
+  ASSERT_FALSE(inserted.has_value());
+  EXPECT_EQ(inserted.error(), refused);
+  auto updated = update_binding(*db_, stored.id, sample_input("Cut \xc3("));
+  ASSERT_FALSE(updated.has_value());
+  EXPECT_EQ(updated.error(), "Text that is not valid UTF-8 cannot be stored (parameter ?1).");
+  EXPECT_EQ(names(), Texts{"Copy"});
+}
+
 TEST_F(BindingsTest, UpdatingTheSameShapeStillClearsVariants) {
   const Binding stored = insert("Copy");
   exec(*db_, "UPDATE bindings SET variants_json = '[[]]'");

@@ -1,5 +1,6 @@
 #include "store/statement.h"
 
+#include <string>
 #include <utility>
 
 namespace glidemark::store {
@@ -90,6 +91,12 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Result<void> Statement::bind(int index, const SqlValue& value) {
+  // Text that `text` would refuse is never stored: one such name would fail every later load
+  // of its table.
+  if (const auto* text = std::get_if<std::string_view>(&value); text && !is_valid_utf8(*text)) {
+    return std::unexpected("Text that is not valid UTF-8 cannot be stored (parameter ?" +
+                           std::to_string(index) + ").");
+  }
   const int rc = std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;

@@ -41,7 +41,9 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   ~Statement();
 
-  // Binds `value` to the parameter ?index (every position of that number).
+  // Binds `value` to the parameter ?index (every position of that number). Text that is not
+  // well-formed UTF-8, which `text` would refuse to read back, fails with "Text that is not
+  // valid UTF-8 cannot be stored (parameter ?2)."
   [[nodiscard]] Result<void> bind(int index, const SqlValue& value);
   // Binds the values to ?1, ?2, ... in order.
   [[nodiscard]] Result<void> bind_all(std::initializer_list<SqlValue> values);

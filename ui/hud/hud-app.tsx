@@ -1,4 +1,111 @@
-/** The overlay's root component. */
+// The overlay's root component, a thin layer over hudReducer. The state lives in a ref: each
+// event goes through the reducer, and the page renders only when hudNeedsRender says so.
+// Points in between go straight to the trail canvas, one segment each.
+
+import { AnimatePresence, motion } from "framer-motion";
+import { useEffect, useReducer, useRef } from "react";
+import { api } from "../shared/api";
+import { StrokeCanvas, type StrokeCanvasHandle } from "../shared/canvas/stroke-canvas";
+import { subscribe } from "../shared/events";
+import { hotkeyLabel } from "../shared/keys";
+import type { MatchResult, Point, Settings } from "../shared/records";
+import { surfaceAspect } from "../shared/surface";
+import { applyTheme } from "../shared/theme";
+import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent } from "./hud-state";
+import { ResultCard } from "./result-card";
+
+const forever = { repeat: Infinity, ease: "easeInOut" } as const;
+
 export function HudApp() {
-  return null;
+  const state = useRef(initialHudState);
+  const canvas = useRef<StrokeCanvasHandle>(null);
+  const [, render] = useReducer((n: number) => n + 1, 0);
+
+  useEffect(() => {
+    const apply = (event: HudEvent) => {
+      const before = state.current;
+      const after = hudReducer(before, event);
+      state.current = after;
+      if (hudNeedsRender(before, after)) render();
+      else if (after.shown && (after.points !== before.points || after.breaks !== before.breaks))
+        canvas.current?.draw(after.points, after.breaks);
+    };
+    const takeSettings = (settings: Settings) => {
+      applyTheme(settings.theme);
+      apply({ type: "settings", settings });
+    };
+    const stop = subscribe([
+      ["hud:armed", () => apply({ type: "armed" })],
+      ["hud:begin", () => apply({ type: "begin" })],
+      ["hud:point", (point: Point) => apply({ type: "point", point })],
+      ["hud:lift", () => apply({ type: "lift" })],
+      ["hud:result", (result: MatchResult) => apply({ type: "result", result })],
+      ["hud:cancel", () => apply({ type: "cancel" })],
+      ["settings:changed", takeSettings],
+    ]);
+    // Until it answers, the default shortcut shows and no theme is applied.
+    api.getSettings().then(takeSettings, () => {});
+    return stop;
+  }, []);
+
+  const { points, breaks, result, shown, hotkey } = state.current;
+  return (
+    <div className="fixed inset-0 flex items-center justify-center">
+      <AnimatePresence>
+        {shown && (
+          <motion.div
+            key="backdrop"
+            className="pointer-events-none absolute inset-0"
+            style={{
+              background:
+                "radial-gradient(ellipse at center, rgb(0 0 0 / 0.42) 0%, rgb(0 0 0 / 0.16) 55%, transparent 78%)",
+            }}
+            initial={{ opacity: 0 }}
+            animate={{ opacity: 1 }}
+            exit={{ opacity: 0 }}
+            transition={{ duration: 0.14 }}
+          />
+        )}
+        {shown && (
+          <motion.div
+            key="panel"
+            className="relative flex flex-col items-center gap-3"
+            style={{ width: "max(380px, min(46vw, 560px))" }}
+            initial={{ opacity: 0, scale: 0.96 }}
+            animate={{ opacity: 1, scale: 1 }}
+            exit={{ opacity: 0, scale: 0.98 }}
+            transition={{ type: "spring", stiffness: 460, damping: 34 }}
+          >
+            <div
+              className="relative w-full overflow-hidden rounded-[22px] border border-white/10 bg-[rgb(10_10_14/0.72)] shadow-[0_32px_90px_rgb(0_0_0/0.55)] backdrop-blur-[24px]"
+              style={{ aspectRatio: surfaceAspect }}
+            >
+              <StrokeCanvas
+                ref={canvas}
+                points={points}
+                breaks={breaks}
+                interactive={false}
+                tone={hudTone(result)}
+                className="rounded-none border-0 bg-transparent"
+              >
+                {points.length === 0 && !result && (
+                  <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5">
+                    <motion.div
+                      className="text-[15px] font-medium text-white/85"
+                      animate={{ opacity: [0.4, 0.8, 0.4] }}
+                      transition={{ duration: 2, ...forever }}
+                    >
+                      Draw your gesture
+                    </motion.div>
+                    <div className="text-[12px] text-white/40">{hotkeyLabel(hotkey)} again to cancel</div>
+                  </div>
+                )}
+              </StrokeCanvas>
+            </div>
+            <AnimatePresence>{result && <ResultCard key="result" result={result} />}</AnimatePresence>
+          </motion.div>
+        )}
+      </AnimatePresence>
+    </div>
+  );
 }

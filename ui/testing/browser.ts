@@ -50,12 +50,21 @@ export const testPage = (path: string) => new URL(path, inject("pagesUrl")).href
 /** The address of a file of ui/dist, the build the program embeds. */
 export const distPage = (path: string) => new URL(path, inject("distUrl")).href;
 
+/** Runs in a new page before it loads, for init scripts of its own. */
+export type PreparePage = (page: Page) => Promise<unknown>;
+
 /** Opens a page with a fake shell installed before any of its scripts run. */
-export async function openPage(browser: Browser, url: string, shell: FakeShellOptions = {}): Promise<OpenedPage> {
+export async function openPage(
+  browser: Browser,
+  url: string,
+  shell: FakeShellOptions = {},
+  prepare?: PreparePage,
+): Promise<OpenedPage> {
   const page = await browser.context.newPage();
   const errors: Error[] = [];
   page.on("pageerror", (e) => errors.push(e));
   await page.addInitScript(installFakeShell, shell);
+  await prepare?.(page);
   await page.goto(url);
   return { page, errors };
 }
@@ -73,12 +82,12 @@ export function useBrowser(): () => Browser {
 }
 
 /** One page for the test file, loaded afresh (with a new fake shell) before each test. */
-export function usePage(url: () => string, shell: FakeShellOptions = {}): () => Page {
+export function usePage(url: () => string, shell: FakeShellOptions = {}, prepare?: PreparePage): () => Page {
   const browser = useBrowser();
   let page: Page | undefined;
   beforeEach(async () => {
     if (page) await page.reload();
-    else ({ page } = await openPage(browser(), url(), shell));
+    else ({ page } = await openPage(browser(), url(), shell, prepare));
   });
   return () => page!;
 }

@@ -93,6 +93,108 @@ std::expected<void, std::string> RecordingAppHandle::set_tray_tooltip(const std:
   return record("tray.tooltip " + text);
 }
 
+std::expected<void, std::string> RecordingAppHandle::build_tray(TrayConfig config) {
+  if (auto built = record("tray.build " + config.id + " " + config.tooltip); !built) {
+    return built;
+  }
+  for (const auto& entry : config.menu) {
+    auto recorded = record(entry.separator ? std::string("tray.separator")
+                                           : "tray.item " + entry.id + " " + entry.text);
+    if (!recorded) return recorded;
+  }
+  std::lock_guard lock(mutex_);
+  tray_handler_ = std::move(config.on_menu_event);
+  return {};
+}
+
+GlobalShortcuts& RecordingAppHandle::global_shortcuts() { return shortcuts_; }
+
+LaunchAtLogin& RecordingAppHandle::launch_at_login() { return login_; }
+
+std::expected<void, std::string> RecordingAppHandle::open_url(const std::string& url) {
+  return record("open " + url);
+}
+
+void RecordingAppHandle::spawn_blocking(std::function<void()> task) { task(); }
+
+StateRegistry& RecordingAppHandle::state() { return state_; }
+
+bool RecordingAppHandle::click_tray_item(const std::string& item_id) {
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard lock(mutex_);
+    handler = tray_handler_;
+  }
+  if (!handler) return false;
+  handler(item_id);
+  return true;
+}
+
+bool RecordingAppHandle::press_shortcut(ShortcutState state) {
+  ShortcutHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    handler = shortcut_handler_;
+  }
+  if (!handler) return false;
+  handler(state);
+  return true;
+}
+
+std::optional<Shortcut> RecordingAppHandle::registered_shortcut() const {
+  std::lock_guard lock(mutex_);
+  return shortcut_;
+}
+
+bool RecordingAppHandle::launch_at_login_enabled() const {
+  std::lock_guard lock(mutex_);
+  return launch_at_login_;
+}
+
+std::expected<void, std::string> RecordingGlobalShortcuts::unregister_all() {
+  auto recorded = owner_.record("shortcuts.unregister_all");
+  if (recorded) {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.shortcut_.reset();
+    owner_.shortcut_handler_ = nullptr;
+  }
+  return recorded;
+}
+
+std::expected<void, std::string> RecordingGlobalShortcuts::register_shortcut(
+    const Shortcut& shortcut, ShortcutHandler handler) {
+  auto recorded = owner_.record("shortcuts.register " + std::to_string(shortcut.flags) + " " +
+                                std::to_string(shortcut.key_code));
+  if (recorded) {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.shortcut_ = shortcut;
+    owner_.shortcut_handler_ = std::move(handler);
+  }
+  return recorded;
+}
+
+std::expected<void, std::string> RecordingLaunchAtLogin::enable() {
+  auto recorded = owner_.record("login.enable");
+  if (recorded) {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.launch_at_login_ = true;
+  }
+  return recorded;
+}
+
+std::expected<void, std::string> RecordingLaunchAtLogin::disable() {
+  auto recorded = owner_.record("login.disable");
+  if (recorded) {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.launch_at_login_ = false;
+  }
+  return recorded;
+}
+
+std::expected<bool, std::string> RecordingLaunchAtLogin::is_enabled() const {
+  return owner_.launch_at_login_enabled();
+}
+
 void RecordingAppHandle::request_exit(int code) { (void)record("exit " + std::to_string(code)); }
 
 void RecordingAppHandle::remove_window(const std::string& label) {

@@ -1,8 +1,12 @@
-// A recording AppHandle for tests: keeps every emitted event and every window and tray call,
-// in order, and can be told which windows exist, what monitor they report and which calls
-// fail. Thread-safe, since capture, action and auto-hide threads emit concurrently.
+// A recording AppHandle for tests: keeps every emitted event and every window, tray, shortcut,
+// launch-at-login and opener call, in order, and can be told which windows exist, what monitor
+// they report and which calls fail. Tests play the user with `click_tray_item` and
+// `press_shortcut`. Blocking tasks run at once on the calling thread, so a command that hands
+// work to the pool has answered when it returns. Thread-safe, since capture, action and
+// auto-hide threads emit concurrently.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +49,32 @@ class RecordingWindow final : public Window {
   const std::string label_;
 };
 
+class RecordingGlobalShortcuts final : public GlobalShortcuts {
+ public:
+  explicit RecordingGlobalShortcuts(RecordingAppHandle& owner) : owner_(owner) {}
+
+  // Recorded as "shortcuts.unregister_all" and "shortcuts.register <flags> <key code>".
+  std::expected<void, std::string> unregister_all() override;
+  std::expected<void, std::string> register_shortcut(const Shortcut& shortcut,
+                                                     ShortcutHandler handler) override;
+
+ private:
+  RecordingAppHandle& owner_;
+};
+
+class RecordingLaunchAtLogin final : public LaunchAtLogin {
+ public:
+  explicit RecordingLaunchAtLogin(RecordingAppHandle& owner) : owner_(owner) {}
+
+  // Recorded as "login.enable" and "login.disable".
+  std::expected<void, std::string> enable() override;
+  std::expected<void, std::string> disable() override;
+  std::expected<bool, std::string> is_enabled() const override;
+
+ private:
+  RecordingAppHandle& owner_;
+};
+
 class RecordingAppHandle final : public AppHandle {
  public:
   // Creates the windows "main" and "hud"; `remove_window` takes one away.
@@ -53,7 +83,16 @@ class RecordingAppHandle final : public AppHandle {
   std::expected<void, std::string> emit(const std::string& event,
                                         const std::string& payload_json) override;
   Window* window(const std::string& label) override;
+  // Recorded as "tray.build <id> <tooltip>" followed by "tray.item <id> <text>" and
+  // "tray.separator" for the menu entries.
+  std::expected<void, std::string> build_tray(TrayConfig config) override;
   std::expected<void, std::string> set_tray_tooltip(const std::string& text) override;
+  GlobalShortcuts& global_shortcuts() override;
+  LaunchAtLogin& launch_at_login() override;
+  // Recorded as "open <url>".
+  std::expected<void, std::string> open_url(const std::string& url) override;
+  void spawn_blocking(std::function<void()> task) override;
+  StateRegistry& state() override;
   void request_exit(int code) override;
 
   // Test controls.
@@ -61,6 +100,14 @@ class RecordingAppHandle final : public AppHandle {
   void set_monitor(std::optional<Monitor> monitor);
   // Every call whose recorded text starts with `prefix` ("hud.show", "emit", "tray") fails.
   void fail_calls(const std::string& prefix);
+  // Chooses a tray menu item as the user would: calls the built tray's handler with `item_id`.
+  // False when no tray was built.
+  bool click_tray_item(const std::string& item_id);
+  // Calls the handler of the registered shortcut with `state`. False when none is registered.
+  bool press_shortcut(ShortcutState state);
+  // The shortcut registered now, if any.
+  std::optional<Shortcut> registered_shortcut() const;
+  bool launch_at_login_enabled() const;
 
   // What happened, in order. Window calls are recorded as "<label>.<call>" with arguments,
   // for example "hud.set_position 0 0"; tray calls as "tray.tooltip <text>"; exits as
@@ -73,6 +120,8 @@ class RecordingAppHandle final : public AppHandle {
 
  private:
   friend class RecordingWindow;
+  friend class RecordingGlobalShortcuts;
+  friend class RecordingLaunchAtLogin;
   std::expected<void, std::string> record(const std::string& call);
   std::optional<Monitor> monitor() const;
 
@@ -84,6 +133,15 @@ class RecordingAppHandle final : public AppHandle {
   std::optional<Monitor> monitor_ = Monitor{0, 0, 1920, 1080};
   std::map<std::string, bool> visible_;
   std::map<std::string, std::unique_ptr<RecordingWindow>> windows_;
+  std::function<void(const std::string&)> tray_handler_;
+  std::optional<Shortcut> shortcut_;
+  ShortcutHandler shortcut_handler_;
+  bool launch_at_login_ = false;
+
+  // Set once at construction.
+  RecordingGlobalShortcuts shortcuts_{*this};
+  RecordingLaunchAtLogin login_{*this};
+  StateRegistry state_;
 };
 
 }  // namespace glidemark::platform::testing

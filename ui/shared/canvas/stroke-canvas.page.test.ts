@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
+import { dragOnCanvas } from "../../testing/mouse";
 import type { CanvasPageProps } from "../../testing/harness/canvas";
 import type { DrawOp } from "../../testing/harness/canvas-recorder";
 import type { Point } from "../records";
@@ -112,17 +113,7 @@ describe("trail drawing", () => {
 });
 
 describe("mouse drawing", () => {
-  async function drag(count: number) {
-    const box = (await page().locator("canvas").first().boundingBox())!;
-    await page().mouse.move(box.x + 40, box.y + 40);
-    await page().mouse.down();
-    for (let i = 1; i < count; i++) {
-      await page().mouse.move(box.x + 40 + i * 20, box.y + 40 + (i % 2) * 15);
-      // One move per frame, so the browser delivers each as its own event.
-      await page().evaluate(() => new Promise(requestAnimationFrame));
-    }
-    await page().mouse.up();
-  }
+  const drag = (count: number) => dragOnCanvas(page(), count);
 
   it("drops a stroke of 7 points and leaves the canvas empty", async () => {
     await render({ points: [], takesMouse: true });

@@ -1,8 +1,18 @@
 // The drawing surface of both pages: a dotted box with the trail canvas, the head canvas on top
 // of it (so moving the head never repaints the trail) and the caller's overlays. With onStroke
-// it also takes strokes drawn with the mouse.
+// it also takes strokes drawn with the mouse. A caller that receives many points a second can
+// draw through the handle's draw() instead of rendering the canvas for each one.
 
-import { useCallback, useEffect, useLayoutEffect, useRef, type PointerEvent, type ReactNode } from "react";
+import {
+  forwardRef,
+  useCallback,
+  useEffect,
+  useImperativeHandle,
+  useLayoutEffect,
+  useRef,
+  type PointerEvent,
+  type ReactNode,
+} from "react";
 import { joinClasses } from "../classes";
 import type { Point } from "../records";
 import { surfaceAspect } from "../surface";
@@ -22,6 +32,11 @@ export interface StrokeCanvasProps {
   children?: ReactNode;
 }
 
+export interface StrokeCanvasHandle {
+  /** Draws this list at once, without a render; it stays until the properties change. */
+  draw(points: readonly Point[], breaks: readonly number[]): void;
+}
+
 const noBreaks: readonly number[] = [];
 // Shorter mouse strokes are taken for clicks or slips and dropped.
 const minMouseStroke = 8;
@@ -30,16 +45,10 @@ function clampUnit(v: number): number {
   return Math.min(1, Math.max(0, v));
 }
 
-export function StrokeCanvas({
-  points,
-  breaks = noBreaks,
-  onStroke,
-  interactive = true,
-  tone = "accent",
-  dimmed = false,
-  className,
-  children,
-}: StrokeCanvasProps) {
+export const StrokeCanvas = forwardRef<StrokeCanvasHandle, StrokeCanvasProps>(function StrokeCanvas(
+  { points, breaks = noBreaks, onStroke, interactive = true, tone = "accent", dimmed = false, className, children },
+  ref,
+) {
   const trailRef = useRef<HTMLCanvasElement>(null);
   const headRef = useRef<HTMLCanvasElement>(null);
   const memory = useRef(freshTrailMemory());
@@ -56,6 +65,7 @@ export function StrokeCanvas({
     if (trailRef.current) drawTrail(trailRef.current, memory.current, input);
     if (headRef.current) drawHead(headRef.current, memory.current, input);
   }, []);
+  useImperativeHandle(ref, () => ({ draw }), [draw]);
 
   // A new tone needs new colours; declared before the drawing effect so its redraw uses them.
   useLayoutEffect(() => {
@@ -134,4 +144,5 @@ export function StrokeCanvas({
       {children}
     </div>
   );
-}
+});
+StrokeCanvas.displayName = "StrokeCanvas";

@@ -1,0 +1,101 @@
+#include "app/hotkey.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "actions/key_names.h"
+#include "app/app_state.h"
+#include "platform/keyboard.h"
+
+namespace glidemark::app {
+
+namespace {
+
+std::string ascii_lower(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+// The modifiers a global shortcut can carry; the fn flag has no system-wide counterpart.
+std::optional<std::uint64_t> shortcut_modifier(std::string_view lowered) {
+  auto flag = actions::modifier_flag_for_name(lowered);
+  if (!flag || *flag == platform::kFlagSecondaryFn) return std::nullopt;
+  return flag;
+}
+
+std::shared_ptr<AppState> registered_state(platform::AppHandle& app) {
+  auto state = app.state().try_get<AppState>();
+  if (!state) {
+    std::fputs("[glidemark] the hotkey fired before the application state was registered\n",
+               stderr);
+    std::abort();
+  }
+  return state;
+}
+
+}  // namespace
+
+std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text) {
+  auto refuse = [&] {
+    return std::unexpected("\"" + text + "\" isn't a shortcut Glidemark understands.");
+  };
+  platform::Shortcut shortcut;
+  std::string_view rest = text;
+  while (true) {
+    auto plus = rest.find('+');
+    std::string token = ascii_lower(rest.substr(0, plus));
+    if (plus == std::string_view::npos) {
+      auto key = actions::key_code_for_name(token);
+      if (!key) return refuse();
+      shortcut.key_code = *key;
+      return shortcut;
+    }
+    auto flag = shortcut_modifier(token);
+    if (!flag) return refuse();
+    shortcut.flags |= *flag;
+    rest.remove_prefix(plus + 1);
+  }
+}
+
+std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform::AppHandle>& app,
+                                                 const std::string& text) {
+  auto shortcut = parse_hotkey(text);
+  if (!shortcut) return std::unexpected(shortcut.error());
+  auto& shortcuts = app->global_shortcuts();
+  (void)shortcuts.unregister_all();
+  // The handler lives in the shell that the handle owns: a weak reference breaks that cycle.
+  std::weak_ptr<platform::AppHandle> weak_app = app;
+  auto registered = shortcuts.register_shortcut(*shortcut, [weak_app](platform::ShortcutState s) {
+    if (auto locked = weak_app.lock()) on_hotkey(*locked, s);
+  });
+  if (!registered) {
+    return std::unexpected("Couldn't register " + text + ": it may already be taken. (" +
+                           registered.error() + ")");
+  }
+  return {};
+}
+
+void on_hotkey(platform::AppHandle& app, platform::ShortcutState state) {
+  if (state == platform::ShortcutState::released) return;
+  auto app_state = registered_state(app);
+  if (app_state->recording.get()) return;
+  auto config = app_state->runtime->effective_config();
+  if (config.fingers_trigger) return;
+  if (app_state->runtime->is_armed()) {
+    app_state->runtime->disarm();
+    (void)app.emit("hud:cancel", "null");
+    app_state->overlay->hide_hud();
+    return;
+  }
+  if (config.paused) return;
+  app_state->runtime->arm();
+  app_state->overlay->show_hud();
+  (void)app.emit("hud:armed", "null");
+}
+
+}  // namespace glidemark::app

@@ -1,0 +1,34 @@
+// The global hotkey: registering the shortcut of the `hotkey` setting, and what its presses do
+// (arm a drawing and show the overlay; a second press cancels). `register_hotkey` is called by
+// setup and by save_settings; `on_hotkey` is the handler it registers, run on the main thread.
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "platform/app_handle.h"
+#include "platform/global_shortcuts.h"
+
+namespace glidemark::app {
+
+// Reads a hotkey text: modifier names, then one key name, joined by "+" ("Alt+Space",
+// "cmd+shift+k"; letter case is ignored). The modifiers are the families of "cmd", "ctrl",
+// "alt" and "shift"; the key is one of the key names a chord may use. Failure: "\"{text}\" isn't
+// a shortcut Glidemark understands." with the text exactly as given.
+[[nodiscard]] std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text);
+
+// Parses `text` (a failure leaves the current registration as it is), unregisters every
+// shortcut of the program (errors ignored) and registers the new one with `on_hotkey`. Failure
+// after the unregistering: "Couldn't register {text}: it may already be taken. ({reason})", and
+// no shortcut of the program is registered any more.
+[[nodiscard]] std::expected<void, std::string> register_hotkey(
+    const std::shared_ptr<platform::AppHandle>& app, const std::string& text);
+
+// One edge of a press of the registered shortcut. A release does nothing; so does a press while
+// the main window records or while the trigger is "fingers". Armed: disarms, emits "hud:cancel"
+// and hides the overlay. Otherwise, unless paused: arms, shows the overlay, emits "hud:armed".
+// The application state must be registered; without it the process ends.
+void on_hotkey(platform::AppHandle& app, platform::ShortcutState state);
+
+}  // namespace glidemark::app

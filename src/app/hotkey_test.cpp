@@ -1,0 +1,132 @@
+#include "app/hotkey.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "platform/keyboard.h"
+#include "platform/testing/recording_app_handle.h"
+#include "platform/testing/recording_cursor.h"
+
+namespace glidemark::app {
+namespace {
+
+using platform::ShortcutState;
+using platform::testing::RecordingAppHandle;
+using ::testing::ElementsAre;
+
+constexpr std::uint16_t kSpace = 0x31;
+constexpr std::uint16_t kK = 0x28;
+
+TEST(ParseHotkey, ReadsTheDefaultAndTheSettingsScreensForms) {
+  struct Case {
+    const char* text;
+    std::uint64_t flags;
+    std::uint16_t key;
+  } cases[] = {
+      {"Alt+Space", platform::kFlagAlternate, kSpace},
+      {"cmd+shift+k", platform::kFlagCommand | platform::kFlagShift, kK},
+      {"ctrl+alt+shift+cmd+k",
+       platform::kFlagControl | platform::kFlagAlternate | platform::kFlagShift |
+           platform::kFlagCommand,
+       kK},
+      {"CONTROL+Option+K", platform::kFlagControl | platform::kFlagAlternate, kK},
+      {"space", 0, kSpace},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = parse_hotkey(c.text);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->flags, c.flags);
+    EXPECT_EQ(parsed->key_code, c.key);
+  }
+}
+
+TEST(ParseHotkey, RefusesWhatIsNotOneKeyAfterItsModifiers) {
+  for (const char* text : {"", "Alt+", "+Space", "Alt++Space", "Alt+Shift", "Space+Alt",
+                           "Alt+Spacebar", "fn+f1", "Alt + Space", "Alt+Space+K"}) {
+    SCOPED_TRACE(text);
+    auto parsed = parse_hotkey(text);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(),
+              "\"" + std::string(text) + "\" isn't a shortcut Glidemark understands.");
+  }
+}
+
+class HotkeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_->runtime = std::make_shared<capture::GestureRuntime>(capture::CaptureConfig{});
+    state_->overlay = std::make_shared<capture::HudOverlay>(
+        app_, std::make_shared<platform::testing::RecordingCursor>());
+    ASSERT_TRUE(app_->state().manage(state_));
+    ASSERT_TRUE(register_hotkey(app_, "Alt+Space"));
+    app_->clear();
+  }
+
+  bool hud_visible() { return app_->recording_window("hud")->visible(); }
+
+  std::shared_ptr<RecordingAppHandle> app_ = std::make_shared<RecordingAppHandle>();
+  std::shared_ptr<AppState> state_ = std::make_shared<AppState>();
+};
+
+TEST_F(HotkeyTest, PressArmsAndShowsTheOverlaySecondPressCancels) {
+  ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
+  EXPECT_TRUE(state_->runtime->is_armed());
+  EXPECT_TRUE(hud_visible());
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed"));
+
+  ASSERT_TRUE(app_->press_shortcut(ShortcutState::released));
+  EXPECT_TRUE(state_->runtime->is_armed());
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed"));
+
+  ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
+  EXPECT_FALSE(state_->runtime->is_armed());
+  EXPECT_FALSE(hud_visible());
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed", "hud:cancel"));
+}
+
+TEST_F(HotkeyTest, PressesDoNothingWhileRecordingPausedOrWithTheFingerTrigger) {
+  struct Case {
+    const char* name;
+    bool recording;
+    bool paused;
+    bool fingers;
+  } cases[] = {{"recording", true, false, false},
+               {"paused", false, true, false},
+               {"finger trigger", false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_->recording.set(c.recording);
+    state_->runtime->set_config({.fingers_trigger = c.fingers, .paused = c.paused});
+    app_->clear();
+    ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
+    EXPECT_FALSE(state_->runtime->is_armed());
+    EXPECT_TRUE(app_->events().empty());
+    EXPECT_FALSE(hud_visible());
+  }
+}
+
+TEST_F(HotkeyTest, AnUnparseableTextKeepsTheRegisteredShortcut) {
+  auto before = app_->registered_shortcut();
+  auto result = register_hotkey(app_, "");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "\"\" isn't a shortcut Glidemark understands.");
+  EXPECT_EQ(app_->registered_shortcut(), before);
+  EXPECT_TRUE(app_->calls().empty());
+}
+
+TEST_F(HotkeyTest, ARefusedRegistrationLeavesNoShortcut) {
+  app_->fail_calls("shortcuts.register");
+  auto result = register_hotkey(app_, "cmd+shift+k");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(),
+            "Couldn't register cmd+shift+k: it may already be taken. (recording handle: "
+            "shortcuts.register 1179648 40 failed)");
+  EXPECT_EQ(app_->registered_shortcut(), std::nullopt);
+  EXPECT_THAT(app_->calls(),
+              ElementsAre("shortcuts.unregister_all", "shortcuts.register 1179648 40"));
+}
+
+}  // namespace
+}  // namespace glidemark::app

@@ -1,0 +1,68 @@
+// What the overlay shows, as a pure function of the events it receives. The overlay only
+// reacts to events: the capture side arms, draws, recognises and cancels; the settings give
+// the theme and the shortcut.
+
+import type { MatchResult, Point, Settings } from "../shared/records";
+
+export interface HudState {
+  /** The points of the drawing so far, in the order received. */
+  points: Point[];
+  /** Where a further stroke of the drawing begins (indices into points). */
+  breaks: number[];
+  result: MatchResult | null;
+  shown: boolean;
+  /** The global shortcut, named in the cancel hint. */
+  hotkey: string;
+}
+
+export type HudEvent =
+  | { type: "armed" }
+  | { type: "begin" }
+  | { type: "point"; point: Point }
+  | { type: "lift" }
+  | { type: "result"; result: MatchResult }
+  | { type: "cancel" }
+  | { type: "settings"; settings: Settings };
+
+export const initialHudState: HudState = { points: [], breaks: [], result: null, shown: false, hotkey: "Alt+Space" };
+
+export function hudReducer(state: HudState, event: HudEvent): HudState {
+  switch (event.type) {
+    case "armed":
+    case "begin":
+      return { ...state, shown: true, points: [], breaks: [], result: null };
+    case "point":
+      // Kept even while hidden: the next reset clears it.
+      return { ...state, points: [...state.points, event.point] };
+    case "lift": {
+      const at = state.points.length;
+      return state.breaks.at(-1) === at ? state : { ...state, breaks: [...state.breaks, at] };
+    }
+    case "result":
+      return { ...state, result: event.result };
+    case "cancel":
+      return { ...state, shown: false, points: [], breaks: [], result: null };
+    case "settings":
+      return { ...state, hotkey: event.settings.hotkey };
+  }
+}
+
+/**
+ * Whether going from one state to the next changes anything but the trail itself. A drawing
+ * sends about a hundred points a second; the trail takes them on its canvas directly, and the
+ * page renders only when the panel, the hint, the result or the shortcut changes.
+ */
+export function hudNeedsRender(before: HudState, after: HudState): boolean {
+  return (
+    before.shown !== after.shown ||
+    before.result !== after.result ||
+    before.hotkey !== after.hotkey ||
+    (before.points.length === 0) !== (after.points.length === 0)
+  );
+}
+
+/** The trail's tone: accent while drawing, then the colour of the outcome. */
+export function hudTone(result: MatchResult | null): "accent" | "positive" | "critical" {
+  if (!result) return "accent";
+  return result.matched ? "positive" : "critical";
+}

@@ -1,0 +1,143 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { distPage, usePage } from "../testing/browser";
+import { recordCanvasDrawing, type DrawOp } from "../testing/harness/canvas-recorder";
+import { countReactCommits } from "../testing/react-commits";
+import type { MatchResult, Point, Settings } from "../shared/records";
+
+declare global {
+  interface Window {
+    __draws: DrawOp[];
+  }
+}
+
+const settings: Settings = {
+  theme: "light",
+  trigger: "hotkey",
+  finger_count: 3,
+  hotkey: "Ctrl+Space",
+  stroke_end_ms: 120,
+  threshold: 0.72,
+  launch_at_login: false,
+  onboarded: true,
+};
+
+const page = usePage(() => distPage("hud.html"), { replies: { get_settings: { ok: settings } } }, async (p) => {
+  await p.addInitScript(countReactCommits);
+  await p.addInitScript({ content: `window.__draws = []; (${recordCanvasDrawing})(window.__draws);` });
+});
+
+const emit = (event: string, payload?: unknown) =>
+  page().evaluate(([e, p]) => window.__fakeShell.emit(e as string, p), [event, payload] as const);
+const commits = () => page().evaluate(() => window.__reactCommits);
+/** The trail's segments (their widest layer) drawn since the last call, and whether it was cleared. */
+async function trail() {
+  const ops = (await page().evaluate(() => window.__draws.splice(0))).filter((o) => o.layer === "trail");
+  return { cleared: ops.some((o) => o.op === "clear"), colors: ops.filter((o) => o.width === 3).map((o) => o.color) };
+}
+
+// A zig-zag whose segments all have the same length, so all are drawn at full heat, in the hot
+// end of the tone's colours.
+const zigzag: Point[] = Array.from({ length: 40 }, (_, i) => ({ x: 0.1 + i * 0.02, y: 0.45 + (i % 2) * 0.1 }));
+const colors = { lightHot: "#ffd696", positive: "#168058", critical: "#c82e33", darkHot: "#ffe3b8" };
+
+const matched: MatchResult = {
+  matched: true,
+  binding_id: "b1",
+  name: "Circle",
+  score: 0.874,
+  action_summary: "Mission Control",
+};
+
+async function draw(points: Point[]) {
+  for (const p of points) await emit("hud:point", p);
+}
+
+async function armed() {
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(7);
+  await emit("hud:armed");
+  await page().getByText("Draw your gesture").waitFor();
+}
+
+beforeEach(async () => {
+  await page().waitForFunction(() => document.documentElement.dataset.theme === "light");
+});
+
+describe("the live trail", () => {
+  it("shows the hint with the shortcut, then draws each point as one segment without rendering the page", async () => {
+    await armed();
+    expect(await page().getByText("⌃ space again to cancel").isVisible()).toBe(true);
+    await draw(zigzag.slice(0, 2));
+    await page().getByText("Draw your gesture").waitFor({ state: "detached" });
+    await trail();
+    const rendered = await commits();
+
+    await draw(zigzag.slice(2));
+    const drawn = await trail();
+    expect(drawn.cleared).toBe(false);
+    expect(drawn.colors).toEqual(Array(zigzag.length - 2).fill(colors.lightHot));
+    expect(await commits()).toBe(rendered);
+  });
+
+  it("starts each drawing afresh and hides on cancel", async () => {
+    await armed();
+    await draw(zigzag.slice(0, 10));
+    await emit("hud:begin");
+    await page().getByText("Draw your gesture").waitFor();
+    await emit("hud:cancel");
+    await page().getByText("Draw your gesture").waitFor({ state: "detached" });
+    expect(await page().locator("canvas").count()).toBe(0);
+  });
+});
+
+describe("the result", () => {
+  it("turns the trail positive on a match and shows the gesture with its score", async () => {
+    await armed();
+    await draw(zigzag);
+    await trail();
+    await emit("hud:result", matched);
+    await page().getByText("Circle", { exact: true }).waitFor();
+    expect(await page().getByText("Mission Control").isVisible()).toBe(true);
+    expect(await page().getByText("87%").isVisible()).toBe(true);
+    const repainted = await trail();
+    expect(repainted.cleared).toBe(true);
+    expect(repainted.colors).toEqual(Array(zigzag.length - 1).fill(colors.positive));
+  });
+
+  it("turns the trail critical on a miss and names the closest gesture with a meter", async () => {
+    await armed();
+    await draw(zigzag);
+    await trail();
+    await emit("hud:result", { ...matched, matched: false, score: 0.41 });
+    await page().getByText("Closest was Circle").waitFor();
+    expect(await page().getByRole("meter", { name: "Match score" }).getAttribute("aria-valuenow")).toBe("41");
+    expect((await trail()).colors).toEqual(Array(zigzag.length - 1).fill(colors.critical));
+  });
+
+  it("says that nothing matched, with no meter, for a result without a name", async () => {
+    await armed();
+    await draw(zigzag);
+    await emit("hud:result", { matched: false, binding_id: null, name: null, score: 0, action_summary: null });
+    await page().getByText("No gesture matched").waitFor();
+    expect(await page().getByRole("meter").count()).toBe(0);
+  });
+});
+
+describe("the settings", () => {
+  it("redraws the trail in the new theme's colours", async () => {
+    await armed();
+    await draw(zigzag);
+    await trail();
+    await emit("settings:changed", { ...settings, theme: "dark" });
+    await page().waitForFunction(() => document.documentElement.dataset.theme === "dark");
+    await page().evaluate(() => new Promise(requestAnimationFrame));
+    const repainted = await trail();
+    expect(repainted.cleared).toBe(true);
+    expect(repainted.colors).toEqual(Array(zigzag.length - 1).fill(colors.darkHot));
+  });
+
+  it("shows a changed shortcut in the hint at once", async () => {
+    await armed();
+    await emit("settings:changed", { ...settings, hotkey: "Cmd+Shift+G" });
+    await page().getByText("⌘ ⇧ G again to cancel").waitFor();
+  });
+});

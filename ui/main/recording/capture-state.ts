@@ -1,0 +1,60 @@
+// The state of a recording session as the page sees it: the live stroke of the "record:"
+// events, whether the capture side is armed for this page, and why recording failed.
+
+import type { Point } from "../../shared/records";
+
+export interface CaptureState {
+  /** Points of the stroke being drawn on the trackpad. */
+  live: Point[];
+  /** Where a further stroke of the same drawing starts, ascending indices into live. */
+  liveBreaks: number[];
+  /** The capture side waits for (or is drawing) a stroke for this page. */
+  armed: boolean;
+  /** False after start_recording failed. */
+  available: boolean;
+  /** The last failure text of start_recording or arm_recording. */
+  error: string | null;
+}
+
+export type CaptureEvent =
+  | { type: "started" }
+  | { type: "start-failed"; error: string }
+  | { type: "arming" }
+  | { type: "arm-failed"; error: string }
+  | { type: "stopped" }
+  | { type: "begin" }
+  | { type: "point"; point: Point }
+  | { type: "lift" }
+  | { type: "end" }
+  | { type: "cancel" };
+
+export const initialCaptureState: CaptureState = { live: [], liveBreaks: [], armed: false, available: true, error: null };
+
+const noStroke = { live: [], liveBreaks: [] };
+
+export function captureReducer(state: CaptureState, event: CaptureEvent): CaptureState {
+  switch (event.type) {
+    case "started":
+      // start_recording arms the first stroke itself.
+      return { ...state, available: true, error: null, armed: true };
+    case "start-failed":
+      return { ...state, available: false, armed: false, error: event.error };
+    case "arming":
+      return { ...state, armed: true, error: null };
+    case "arm-failed":
+      return { ...state, armed: false, error: event.error };
+    case "stopped":
+      return { ...state, ...noStroke, armed: false };
+    case "begin":
+    case "cancel":
+      return { ...state, ...noStroke };
+    case "point":
+      return { ...state, live: [...state.live, event.point] };
+    case "lift": {
+      const at = state.live.length;
+      return state.liveBreaks.at(-1) === at ? state : { ...state, liveBreaks: [...state.liveBreaks, at] };
+    }
+    case "end":
+      return { ...state, ...noStroke, armed: false };
+  }
+}

@@ -1,0 +1,123 @@
+import { expect, it } from "vitest";
+import { testPage, usePage } from "../../testing/browser";
+import { dragOnCanvas } from "../../testing/mouse";
+import type { Point } from "../../shared/records";
+
+const session = 7;
+const page = usePage(() => testPage("testing/harness/recording.html"), {
+  replies: {
+    start_recording: { ok: session },
+    arm_recording: { ok: null },
+    stop_recording: { ok: null },
+  },
+});
+
+const emit = (event: string, payload?: unknown) =>
+  page().evaluate(([e, p]) => window.__fakeShell.emit(e as string, p), [event, payload] as const);
+const commands = () => page().evaluate(() => window.__fakeShell.calls.map((c) => ({ command: c.command, ...c.args })));
+const capture = () => page().evaluate(() => window.__recordingPage.capture!);
+const strokes = () => page().evaluate(() => window.__recordingPage.strokes);
+const show = (options: { mounted?: boolean; active?: boolean }) =>
+  page().evaluate((o) => window.__recordingPage.show(o), options);
+const listening = () => page().getByText("Listening", { exact: true });
+
+const line = (n: number, y: number): Point[] => Array.from({ length: n }, (_, i) => ({ x: 0.1 + i * 0.05, y }));
+
+async function whenListening() {
+  await listening().waitFor();
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(5);
+}
+
+it("opens a session on mount, shows the live stroke and hands on the finished one", async () => {
+  await whenListening();
+  expect(await page().getByText("Draw on your trackpad").isVisible()).toBe(true);
+  expect(await commands()).toEqual([{ command: "start_recording" }]);
+
+  await emit("record:begin");
+  for (const p of line(10, 0.3)) await emit("record:point", p);
+  await emit("record:lift");
+  await emit("record:lift");
+  for (const p of line(10, 0.7)) await emit("record:point", p);
+  // The hint gives way to the trail; one lift, however often it is sent, is one break.
+  await page().getByText("Draw on your trackpad").waitFor({ state: "detached" });
+  expect(await capture()).toMatchObject({ armed: true, live: 20, liveBreaks: [10] });
+
+  await emit("record:end", { points: [...line(10, 0.3), ...line(10, 0.7)], breaks: [10] });
+  // Two straight strokes keep their end points.
+  expect(await strokes()).toEqual([
+    { points: [line(10, 0.3)[0], line(10, 0.3)[9], line(10, 0.7)[0], line(10, 0.7)[9]], breaks: [2] },
+  ]);
+  await listening().waitFor({ state: "detached" });
+  expect(await capture()).toMatchObject({ armed: false, live: 0, liveBreaks: [] });
+
+  // The next stroke is armed from the surface.
+  await page().getByRole("button", { name: "Draw again" }).click();
+  await listening().waitFor();
+  expect((await commands()).at(-1)).toEqual({ command: "arm_recording" });
+});
+
+it("keeps listening with an empty trail after a cancelled stroke", async () => {
+  await whenListening();
+  for (const p of line(5, 0.5)) await emit("record:point", p);
+  await emit("record:cancel");
+  expect(await capture()).toMatchObject({ armed: true, live: 0 });
+  expect(await page().getByText("Draw on your trackpad").isVisible()).toBe(true);
+  expect(await commands()).toEqual([{ command: "start_recording" }]);
+});
+
+it("stops its session with its number when the owner goes away, and listens no more", async () => {
+  await whenListening();
+  await show({ mounted: false });
+  await expect.poll(commands).toEqual([{ command: "start_recording" }, { command: "stop_recording", session }]);
+  expect(await page().evaluate(() => window.__fakeShell.listenerCount())).toBe(0);
+
+  // Active again, on the same mount: a new session.
+  await show({ mounted: true, active: false });
+  expect(await commands()).toHaveLength(2);
+  await show({ active: true });
+  await whenListening();
+  await show({ active: false });
+  await expect.poll(commands).toHaveLength(4);
+  expect((await commands()).at(-1)).toEqual({ command: "stop_recording", session });
+  expect(await capture()).toMatchObject({ armed: false });
+});
+
+it("stops a session whose number arrives after the owner went away", async () => {
+  await whenListening();
+  await page().evaluate(() => window.__fakeShell.reply("start_recording", { hold: true }));
+  await show({ mounted: false });
+  await show({ mounted: true });
+  await show({ mounted: false });
+  await page().evaluate(() => window.__fakeShell.settle("start_recording", { ok: 8 }));
+  await expect.poll(commands).toEqual([
+    { command: "start_recording" },
+    { command: "stop_recording", session },
+    { command: "start_recording" },
+    { command: "stop_recording", session: 8 },
+  ]);
+});
+
+it("shows why recording cannot start, and still takes strokes from the mouse", async () => {
+  const paused = "Gestures are paused. Resume them to record.";
+  await page().evaluate((text) => window.__fakeShell.reply("start_recording", { error: text }), paused);
+  await show({ mounted: false });
+  await show({ mounted: true });
+  await page().getByText(paused).waitFor();
+  expect(await capture()).toMatchObject({ armed: false, available: false, error: paused });
+  expect(await page().getByRole("button", { name: "Click to draw" }).isVisible()).toBe(true);
+
+  await dragOnCanvas(page(), 8);
+  await expect.poll(async () => (await strokes()).length).toBe(1);
+  expect((await strokes())[0].breaks).toEqual([]);
+  // The surface now shows the stroke and offers to draw again.
+  await page().getByRole("button", { name: "Draw again" }).waitFor();
+});
+
+it("returns to idle with the error when arming the next stroke is refused", async () => {
+  await whenListening();
+  await emit("record:end", { points: line(10, 0.5), breaks: [] });
+  await page().evaluate(() => window.__fakeShell.reply("arm_recording", { error: "Not recording." }));
+  await page().getByRole("button", { name: "Draw again" }).click();
+  await page().getByText("Not recording.").waitFor();
+  expect(await capture()).toMatchObject({ armed: false, available: true, error: "Not recording." });
+});

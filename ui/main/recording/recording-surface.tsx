@@ -1,0 +1,98 @@
+// The drawing surface of the editor, the studio and the onboarding: the live trackpad stroke
+// while armed, the owner's last stroke (dimmed) while idle, or an invitation to draw. The
+// canvas takes mouse strokes in every state; only the idle button catches the pointer.
+
+import { motion } from "framer-motion";
+import { Hand, RotateCcw } from "lucide-react";
+import type { ReactNode } from "react";
+import { StrokeCanvas } from "../../shared/canvas/stroke-canvas";
+import type { TrailTone } from "../../shared/canvas/trail";
+import type { Point } from "../../shared/records";
+import { Button } from "../controls/button";
+import type { StrokeHandler } from "./use-capture";
+
+export interface RecordingSurfaceProps {
+  /** The owner's last finished stroke, shown while idle. */
+  points: Point[];
+  breaks?: number[];
+  live: Point[];
+  liveBreaks: number[];
+  armed: boolean;
+  onArm: () => void;
+  /** The owner's stroke callback, for mouse strokes too. */
+  onStroke: StrokeHandler;
+  /** Shown under the hand while armed and nothing is drawn yet. */
+  hint: string;
+  /** The button text when the owner has no stroke yet. */
+  idleLabel: string;
+  /** The button text when it has one. */
+  redrawLabel: string;
+  tone?: TrailTone;
+  /** Extra content under the hint while armed and empty. */
+  children?: ReactNode;
+}
+
+const noBreaks: number[] = [];
+const forever = { repeat: Infinity, ease: "easeInOut" } as const;
+const centred = "pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5 text-center";
+const mouseNote = <p className="text-[12px] text-faint">or drag here with your mouse</p>;
+
+export function RecordingSurface({
+  points,
+  breaks = noBreaks,
+  live,
+  liveBreaks,
+  armed,
+  onArm,
+  onStroke,
+  hint,
+  idleLabel,
+  redrawLabel,
+  tone = "accent",
+  children,
+}: RecordingSurfaceProps) {
+  const hasStroke = points.length > 0;
+  return (
+    <StrokeCanvas
+      points={armed ? live : points}
+      breaks={armed ? liveBreaks : breaks}
+      dimmed={!armed && hasStroke}
+      tone={tone}
+      onStroke={onStroke}
+    >
+      {armed && (
+        <div className="pointer-events-none absolute top-2.5 left-2.5 flex items-center gap-1.5">
+          <motion.span
+            className="size-1.5 rounded-full bg-accent"
+            animate={{ opacity: [1, 0.25, 1] }}
+            transition={{ duration: 1.6, ...forever }}
+          />
+          <span className="eyebrow text-accent">Listening</span>
+        </div>
+      )}
+      {armed && live.length === 0 && (
+        <div className={centred}>
+          <motion.div animate={{ y: [0, -6, 0] }} transition={{ duration: 2.4, ...forever }}>
+            <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
+          </motion.div>
+          <p className="text-[13.5px] font-medium">{hint}</p>
+          {mouseNote}
+          {children}
+        </div>
+      )}
+      {!armed && (
+        <div className={centred}>
+          <Button
+            className="pointer-events-auto"
+            variant={hasStroke ? "secondary" : "primary"}
+            icon={hasStroke ? RotateCcw : undefined}
+            onClick={onArm}
+          >
+            {hasStroke ? redrawLabel : idleLabel}
+          </Button>
+          {!hasStroke && mouseNote}
+        </div>
+      )}
+    </StrokeCanvas>
+  );
+}
