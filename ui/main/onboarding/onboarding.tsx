@@ -34,11 +34,13 @@ export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: Onboar
   }, [step, granted]);
 
   return (
-    <div className="flex h-full items-center justify-center overflow-y-auto px-10 pb-12">
+    // Centred with auto margins rather than by the flex container: a step taller than the window
+    // then scrolls instead of losing its top.
+    <div className="flex h-full flex-col overflow-y-auto px-10 pb-12">
       <AnimatePresence mode="wait">
         <motion.div
           key={step}
-          className="flex w-full justify-center"
+          className="my-auto flex w-full justify-center"
           initial={{ opacity: 0, y: 12 }}
           animate={{ opacity: 1, y: 0 }}
           exit={{ opacity: 0, y: -12 }}
