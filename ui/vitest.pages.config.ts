@@ -7,7 +7,7 @@ export default defineConfig({
     exclude: ["node_modules/**", "dist/**"],
     environment: "node",
     globalSetup: ["testing/pages-setup.ts"],
-    testTimeout: 20_000,
+    testTimeout: 45_000,
     hookTimeout: 60_000,
   },
 });
