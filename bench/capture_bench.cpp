@@ -15,6 +15,7 @@
 
 #include "capture/capture_loop.h"
 #include "platform/testing/forwarding_app_handle.h"
+#include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
 #include "store/bindings.h"
 
@@ -90,7 +91,7 @@ struct Bench {
             .db = db,
             .overlay = std::make_shared<HudOverlay>(app, std::make_shared<NullCursor>()),
             .recording = [] { return false; },
-            .action_host = actions::ActionHost{.keyboard = keyboard}},
+            .action_host = actions::ActionHost{.keyboard = keyboard, .desktop = desktop}},
         CaptureEffects{.start_action = [](const recognizer::Action&) {},
                        .start_auto_hide = [](bool) {}});
   }
@@ -117,6 +118,7 @@ struct Bench {
 
   std::filesystem::path dir;
   platform::testing::RecordingKeyboard keyboard;
+  platform::testing::RecordingDesktopControls desktop;
   std::shared_ptr<NullAppHandle> app = std::make_shared<NullAppHandle>();
   std::shared_ptr<GestureRuntime> runtime = std::make_shared<GestureRuntime>(CaptureConfig{});
   std::shared_ptr<store::Database> db;

@@ -10,6 +10,7 @@
 
 #include "actions/testing/shown_outcome.h"
 #include "platform/testing/recording_app_handle.h"
+#include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
 
 namespace glidemark::actions {
@@ -18,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::testing::EmittedEvent;
 using platform::testing::RecordingAppHandle;
+using platform::testing::RecordingDesktopControls;
 using platform::testing::RecordingKeyboard;
 using recognizer::KeybindAction;
 using recognizer::ShellAction;
@@ -31,11 +33,12 @@ steady_clock::time_point deadline_in(steady_clock::duration left) {
 
 TEST(WaitActionOutcome, AnswersTheOutcomeOfARunBinding) {
   RecordingKeyboard keyboard;
-  EXPECT_EQ(shown(*wait_action_outcome(
-                start_binding_action(KeybindAction{{"ctrl", "up"}}, ActionHost{keyboard}))),
+  RecordingDesktopControls desktop;
+  EXPECT_EQ(shown(*wait_action_outcome(start_binding_action(KeybindAction{{"ctrl", "up"}},
+                                                            ActionHost{keyboard, desktop}))),
             "ok: Sent ctrl+up");
   EXPECT_EQ(shown(*wait_action_outcome(
-                start_binding_action(KeybindAction{{"cmd"}}, ActionHost{keyboard}))),
+                start_binding_action(KeybindAction{{"cmd"}}, ActionHost{keyboard, desktop}))),
             "error: A shortcut needs a key, not just modifiers.");
 }
 
@@ -65,27 +68,30 @@ TEST(WaitActionOutcome, WaitsWithoutADeadlineWhenItCannotBeRepresented) {
 
 TEST(RunBindingActionThread, SendsTheOutcome) {
   RecordingKeyboard keyboard;
+  RecordingDesktopControls desktop;
   auto [sender, receiver] = make_action_channel();
-  run_binding_action_thread(ShellAction{"  "}, ActionHost{keyboard}, std::move(sender));
+  run_binding_action_thread(ShellAction{"  "}, ActionHost{keyboard, desktop}, std::move(sender));
   EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "error: This gesture has no command set.");
 }
 
 TEST(GestureActionThread, EmitsActionFailedWithTheErrorAsAJsonString) {
   RecordingKeyboard keyboard;
+  RecordingDesktopControls desktop;
   RecordingAppHandle app;
-  gesture_action_thread(KeybindAction{{"Nope"}}, ActionHost{keyboard}, app);
+  gesture_action_thread(KeybindAction{{"Nope"}}, ActionHost{keyboard, desktop}, app);
   EXPECT_EQ(app.events(),
             (std::vector<EmittedEvent>{{"action:failed", R"("Don't know the key \"Nope\".")"}}));
 }
 
 TEST(GestureActionThread, SuccessEmitsNothingAndAFailedEmitIsIgnored) {
   RecordingKeyboard keyboard;
+  RecordingDesktopControls desktop;
   RecordingAppHandle app;
-  gesture_action_thread(KeybindAction{{"a"}}, ActionHost{keyboard}, app);
+  gesture_action_thread(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app);
   EXPECT_TRUE(app.calls().empty());
 
   app.fail_calls("emit");
-  gesture_action_thread(KeybindAction{}, ActionHost{keyboard}, app);
+  gesture_action_thread(KeybindAction{}, ActionHost{keyboard, desktop}, app);
   EXPECT_EQ(app.calls(), std::vector<std::string>{"emit action:failed"});
 }
 
@@ -110,9 +116,10 @@ class ThreadNameKeyboard final : public platform::Keyboard {
 
 TEST(StartGestureAction, RunsOnADetachedActionThreadAndReportsTheFailure) {
   ThreadNameKeyboard keyboard;
+  RecordingDesktopControls desktop;
   RecordingAppHandle app;
   auto name = keyboard.name();
-  start_gesture_action(KeybindAction{{"a"}}, ActionHost{keyboard}, app);
+  start_gesture_action(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app);
   ASSERT_EQ(name.wait_for(5s), std::future_status::ready);
   // The kernel keeps 15 bytes of "glidemark-action".
   EXPECT_EQ(name.get(), "glidemark-actio");

@@ -4,10 +4,9 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "actions/child_process.h"
 #include "actions/key_chords.h"
+#include "platform/run_program.h"
 
 namespace glidemark::actions {
 namespace {
@@ -23,12 +22,12 @@ constexpr std::pair<std::string_view, int> kSystemKeyActions[] = {
     {"media_previous", kSystemKeyPrevious},
 };
 
-const std::pair<std::string_view, std::vector<std::string>> kChordActions[] = {
-    {"app_windows", {"ctrl", "down"}},
-    {"lock_screen", {"ctrl", "cmd", "q"}},
-    {"show_desktop", {"fn", "f11"}},
-    {"mission_control", {"ctrl", "up"}},
-    {"screenshot_region", {"cmd", "shift", "4"}},
+constexpr std::pair<std::string_view, platform::DesktopControl> kDesktopActions[] = {
+    {"app_windows", platform::DesktopControl::kShowAppWindows},
+    {"lock_screen", platform::DesktopControl::kLockScreen},
+    {"show_desktop", platform::DesktopControl::kShowDesktop},
+    {"mission_control", platform::DesktopControl::kShowAllWindows},
+    {"screenshot_region", platform::DesktopControl::kScreenshotRegion},
 };
 
 std::string spoken_name(std::string name) {
@@ -46,15 +45,17 @@ ActionOutcome run_builtin(const std::string& function, const ActionHost& host) {
     if (!posted) return std::unexpected(posted.error());
     return spoken_name(function);
   }
-  if (auto it = std::ranges::find(kChordActions, function,
-                                  &std::pair<std::string_view, std::vector<std::string>>::first);
-      it != std::end(kChordActions)) {
-    return send_key_chord(it->second, host.keyboard);
+  if (auto it = std::ranges::find(kDesktopActions, function,
+                                  &std::pair<std::string_view, platform::DesktopControl>::first);
+      it != std::end(kDesktopActions)) {
+    auto performed = host.desktop.perform(it->second);
+    if (!performed) return std::unexpected(performed.error());
+    return spoken_name(function);
   }
   if (function == "sleep_display") {
-    auto child = start_child(host.display_sleep, ChildStreams::kInherited);
-    if (!child) return std::unexpected("Couldn't put the display to sleep.");
-    leave_to_run(std::move(*child));
+    if (!platform::start_program(host.display_sleep)) {
+      return std::unexpected("Couldn't put the display to sleep.");
+    }
     return spoken_name(function);
   }
   return std::unexpected("Don't know the system action \"" + function + "\".");

@@ -1,13 +1,12 @@
 #include "actions/run_action.h"
 
-#include <utility>
 #include <variant>
 
 #include "actions/builtin_action.h"
-#include "actions/child_process.h"
 #include "actions/key_chords.h"
 #include "actions/shell_action.h"
 #include "actions/unicode_text.h"
+#include "platform/run_program.h"
 
 namespace glidemark::actions {
 namespace {
@@ -16,9 +15,9 @@ ActionOutcome open_target(const std::string& target, const ActionHost& host) {
   if (trim_white_space(target).empty()) return std::unexpected("This gesture has nothing to open.");
   std::vector<std::string> argv = host.opener;
   argv.push_back(target);
-  auto child = start_child(argv, ChildStreams::kInherited);
-  if (!child) return std::unexpected("Couldn't open " + target + ". Check that it still exists.");
-  leave_to_run(std::move(*child));
+  if (!platform::start_program(argv)) {
+    return std::unexpected("Couldn't open " + target + ". Check that it still exists.");
+  }
   return "Opened " + target;
 }
 

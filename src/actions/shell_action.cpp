@@ -11,17 +11,20 @@
 #include <thread>
 #include <utility>
 
-#include "actions/child_process.h"
 #include "actions/unicode_text.h"
+#include "platform/child_process.h"
 
 namespace glidemark::actions {
 namespace {
 
+using platform::ChildStreams;
+using platform::ChildWaited;
+using platform::leave_to_run;
+using platform::os_error_text;
+using platform::start_child;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr milliseconds kCheckDelay{250};
-constexpr milliseconds kErrorReadLimit{500};
 constexpr std::size_t kErrorByteLimit = 1 << 20;
 // The longest error line answered, in characters (code points): about what a toast shows in a
 // few lines. A longer line is cut there and ends in an ellipsis.
@@ -34,9 +37,9 @@ std::string shell_program() {
 }
 
 // Reads until end of file, or until the time or byte limit is reached.
-std::string read_error_stream(int fd) {
+std::string read_error_stream(int fd, milliseconds limit) {
   std::string bytes;
-  const auto deadline = steady_clock::now() + kErrorReadLimit;
+  const auto deadline = steady_clock::now() + limit;
   char buffer[4096];
   while (bytes.size() < kErrorByteLimit) {
     const auto left = std::chrono::ceil<milliseconds>(deadline - steady_clock::now());
@@ -69,14 +72,14 @@ ActionOutcome failure_from_error_stream(const std::string& bytes) {
 
 }  // namespace
 
-ActionOutcome run_shell_command(const std::string& command) {
+ActionOutcome run_shell_command(const std::string& command, ShellCheck check) {
   if (trim_white_space(command).empty()) return std::unexpected("This gesture has no command set.");
   const std::string program = shell_program();
   auto child = start_child({program, "-lc", command}, ChildStreams::kPipedOutputAndError);
   if (!child)
     return std::unexpected("Couldn't start " + program + ": " + os_error_text(child.error()));
 
-  std::this_thread::sleep_for(kCheckDelay);
+  std::this_thread::sleep_for(check.delay);
   int status = 0;
   const pid_t checked = waitpid(child->pid, &status, WNOHANG);
   // Whatever comes next, the child, or what it left running, may go on writing: its pipes go to
@@ -85,7 +88,8 @@ ActionOutcome run_shell_command(const std::string& command) {
     leave_to_run(std::move(*child), checked > 0 ? ChildWaited::kYes : ChildWaited::kNo);
     return "Command sent";
   }
-  auto failure = failure_from_error_stream(read_error_stream(child->error.get()));
+  auto failure =
+      failure_from_error_stream(read_error_stream(child->error.get(), check.error_read_limit));
   leave_to_run(std::move(*child), ChildWaited::kYes);
   return failure;
 }

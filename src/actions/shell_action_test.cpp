@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "actions/testing/shown_outcome.h"
 #include "actions/testing/written_file.h"
@@ -21,6 +23,24 @@ namespace {
 namespace fs = std::filesystem;
 using testing::shown;
 using testing::written_file;
+
+// A check late enough that a command meant to end before it has ended, however loaded the
+// machine is.
+constexpr ShellCheck kPatientCheck{.delay = std::chrono::seconds(2)};
+
+// Runs every case at once, each with the patient check, and compares what each answered.
+template <typename Case, std::size_t N>
+void expect_outcomes_after_a_patient_check(const Case (&cases)[N]) {
+  std::vector<std::future<std::string>> answers;
+  for (const auto& c : cases) {
+    std::string command = c.command;
+    answers.push_back(std::async(std::launch::async, [command] {
+      return shown(run_shell_command(command, kPatientCheck));
+    }));
+  }
+  for (std::size_t i = 0; i < N; ++i)
+    EXPECT_EQ(answers[i].get(), cases[i].outcome) << cases[i].command;
+}
 
 // Runs each test in a scratch directory with SHELL set to a /bin/sh that skips the login
 // profile: a machine's profile can take longer than the 250 ms check, and then a command that
@@ -73,8 +93,7 @@ TEST_F(ShellAction, OutcomeOfCommandsThatEndBeforeTheCheck) {
       {"echo killed >&2; kill -9 $$", "error: killed"},
       {"kill -9 $$", "error: The command failed."},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(shown(run_shell_command(c.command)), c.outcome) << c.command;
+  expect_outcomes_after_a_patient_check(cases);
 }
 
 TEST_F(ShellAction, StillRunningAtTheCheckIsSent) {
@@ -83,21 +102,24 @@ TEST_F(ShellAction, StillRunningAtTheCheckIsSent) {
 
 TEST_F(ShellAction, CutsALongErrorLineAtACharacterBoundary) {
   struct Case {
-    const char* command;
+    std::string command;
     std::string outcome;
+  };
+  // The shell's own printf, so that the command fails well before the check.
+  const auto fails_with = [](const std::string& line) {
+    return "printf '%s\\n' '" + line + "' >&2; exit 1";
   };
   const std::string x200(200, 'x');
   std::string e200;
   for (int i = 0; i < 200; ++i) e200 += "\u00e9";
   const Case cases[] = {
-      {"head -c 200 /dev/zero | tr '\\0' x >&2; exit 1", "error: " + x200},
-      {"head -c 201 /dev/zero | tr '\\0' x >&2; exit 1", "error: " + x200 + "\u2026"},
-      {"yes \u00e9 | head -n 300 | tr -d '\\n' >&2; exit 1", "error: " + e200 + "\u2026"},
+      {fails_with(x200), "error: " + x200},
+      {fails_with(x200 + "y"), "error: " + x200 + "\u2026"},
+      {fails_with(e200 + "\u00e9\u00e9"), "error: " + e200 + "\u2026"},
       // A background writer of 2 MB on one line: read up to the byte limit, then cut.
       {"(head -c 2000000 /dev/zero | tr '\\0' x >&2) & exit 1", "error: " + x200 + "\u2026"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(shown(run_shell_command(c.command)), c.outcome) << c.command;
+  expect_outcomes_after_a_patient_check(cases);
 }
 
 // A command, or what it leaves running, goes on writing to its standard output and error after
@@ -160,8 +182,8 @@ TEST_F(ShellAction, ReportsAShellThatCannotStart) {
 TEST_F(ShellAction, DoesNotWaitForABackgroundProcessHoldingStandardError) {
   // The subshell keeps the command's standard error open for two seconds after it exits.
   const fs::path done = dir_ / "done";
-  const std::string command = "(sleep 2; touch '" + done.string() + "') & echo oops >&2; exit 1";
-  EXPECT_EQ(shown(run_shell_command(command)), "error: oops");
+  const std::string command = "(sleep 8; touch '" + done.string() + "') & echo oops >&2; exit 1";
+  EXPECT_EQ(shown(run_shell_command(command, kPatientCheck)), "error: oops");
   EXPECT_FALSE(fs::exists(done)) << "the action waited for the background process";
 }
 

@@ -43,6 +43,10 @@ struct AppState {
                                                         std::shared_ptr<platform::AppHandle> app,
                                                         actions::ActionHost action_host);
 
+// The registered state. Registration happens in setup, before any callback can run; a caller
+// that finds none (a fault of the program) ends the process with a line naming `who`.
+[[nodiscard]] std::shared_ptr<AppState> required_state(platform::AppHandle& app, const char* who);
+
 // Asks the event loop to exit with status 0. Never fails toward the caller.
 void exit_app(platform::AppHandle& app);
 

@@ -4,6 +4,7 @@
 
 #include "platform/testing/recording_app_handle.h"
 #include "platform/testing/recording_cursor.h"
+#include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
 
 namespace glidemark::app {
@@ -35,8 +36,9 @@ TEST(AppState, TheCaptureServicesReadTheRecordingFlagAsItIsNow) {
   state->overlay = std::make_shared<capture::HudOverlay>(
       app, std::make_shared<platform::testing::RecordingCursor>());
   platform::testing::RecordingKeyboard keyboard;
+  platform::testing::RecordingDesktopControls desktop;
   const capture::CaptureServices services =
-      capture_services(state, app, actions::ActionHost{.keyboard = keyboard});
+      capture_services(state, app, actions::ActionHost{.keyboard = keyboard, .desktop = desktop});
   EXPECT_EQ(services.runtime, state->runtime);
   EXPECT_EQ(services.overlay, state->overlay);
   EXPECT_FALSE(services.recording());

@@ -1,7 +1,5 @@
 #include "app/hotkey.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -26,16 +24,6 @@ std::optional<std::uint64_t> shortcut_modifier(std::string_view lowered) {
   auto flag = actions::modifier_flag_for_name(lowered);
   if (!flag || *flag == platform::kFlagSecondaryFn) return std::nullopt;
   return flag;
-}
-
-std::shared_ptr<AppState> registered_state(platform::AppHandle& app) {
-  auto state = app.state().try_get<AppState>();
-  if (!state) {
-    std::fputs("[glidemark] the hotkey fired before the application state was registered\n",
-               stderr);
-    std::abort();
-  }
-  return state;
 }
 
 }  // namespace
@@ -82,7 +70,7 @@ std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform:
 
 void on_hotkey(platform::AppHandle& app, platform::ShortcutState state) {
   if (state == platform::ShortcutState::released) return;
-  auto app_state = registered_state(app);
+  auto app_state = required_state(app, "the hotkey");
   if (app_state->recording.get()) return;
   auto config = app_state->runtime->effective_config();
   if (config.fingers_trigger) return;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/testing/test_state.h"
 #include "platform/keyboard.h"
 #include "platform/testing/recording_app_handle.h"
-#include "platform/testing/recording_cursor.h"
 
 namespace glidemark::app {
 namespace {
@@ -56,10 +56,8 @@ TEST(ParseHotkey, RefusesWhatIsNotOneKeyAfterItsModifiers) {
 class HotkeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_->runtime = std::make_shared<capture::GestureRuntime>(capture::CaptureConfig{});
-    state_->overlay = std::make_shared<capture::HudOverlay>(
-        app_, std::make_shared<platform::testing::RecordingCursor>());
-    ASSERT_TRUE(app_->state().manage(state_));
+    state_ = testing::register_test_state(app_);
+    ASSERT_NE(state_, nullptr);
     ASSERT_TRUE(register_hotkey(app_, "Alt+Space"));
     app_->clear();
   }
@@ -67,7 +65,7 @@ class HotkeyTest : public ::testing::Test {
   bool hud_visible() { return app_->recording_window("hud")->visible(); }
 
   std::shared_ptr<RecordingAppHandle> app_ = std::make_shared<RecordingAppHandle>();
-  std::shared_ptr<AppState> state_ = std::make_shared<AppState>();
+  std::shared_ptr<AppState> state_;
 };
 
 TEST_F(HotkeyTest, PressArmsAndShowsTheOverlaySecondPressCancels) {

@@ -6,8 +6,6 @@
 namespace glidemark::capture {
 namespace {
 
-constexpr const char* kNoDevices = "no multitouch devices found";
-
 template <typename Fn>
 Result<Fn> resolve(void* library, const char* name) {
   (void)dlerror();
@@ -57,7 +55,7 @@ Result<std::size_t> start_multitouch(const std::string& path, MTContactFrameCall
   if (!start_device) return std::unexpected(std::move(start_device.error()));
 
   CFArrayRef devices = (*create_list)();
-  if (devices == nullptr) return std::unexpected(std::string(kNoDevices));
+  if (devices == nullptr) return std::unexpected(std::string(kNoMultitouchDevices));
   std::size_t started = 0;
   for (CFIndex i = 0; i < CFArrayGetCount(devices); ++i) {
     auto device = const_cast<void*>(CFArrayGetValueAtIndex(devices, i));
@@ -66,7 +64,7 @@ Result<std::size_t> start_multitouch(const std::string& path, MTContactFrameCall
     (void)(*start_device)(device, 0);
     ++started;
   }
-  if (started == 0) return std::unexpected(std::string(kNoDevices));
+  if (started == 0) return std::unexpected(std::string(kNoMultitouchDevices));
   // The framework now calls into this process: it stays loaded for good.
   (void)library->release();
   return started;

@@ -27,6 +27,9 @@ struct LibraryCloser {
 // An open library, closed when the handle goes away unless it is released.
 using LibraryHandle = std::unique_ptr<void, LibraryCloser>;
 
+// The failure of a framework that lists no device.
+inline constexpr const char* kNoMultitouchDevices = "no multitouch devices found";
+
 // The path of the framework the program loads.
 [[nodiscard]] const char* multitouch_library_path();
 

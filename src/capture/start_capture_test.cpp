@@ -1,17 +1,23 @@
 // Start-up through dlopen and dlsym of our own framework builds: the scripted one (frames
 // played by the test), the one without "MTDeviceStart", a path that does not exist, and the
-// program's own evdev build on this machine.
+// program's own evdev build on this machine; and the reason given when no device is found,
+// from the touchpads of a fake sysfs tree.
 #include "capture/start_capture.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "capture/contact_frame.h"
 #include "capture/testing/capture_loop_fixture.h"
+#include "platform/linux_privacy.h"
 #include "platform/multitouch/touchpad_finder.h"
+#include "platform/testing/recording_privacy.h"
 #include "platform/testing/scripted_multitouch.h"
 
 namespace glidemark::capture {
@@ -70,7 +76,7 @@ platform::ContactRecord touching(std::int32_t id, float x, float y) {
 class StartCaptureTest : public CaptureLoopTest {
  protected:
   Result<std::string> start(FrameSenderCell& cell, const std::string& path) {
-    return start_capture_with(cell, path, on_contact_frame, services());
+    return start_capture_with(cell, path, on_contact_frame, services(), privacy_);
   }
 
   // Waits (at most 10 s) until the capture thread has emitted `count` events.
@@ -83,6 +89,7 @@ class StartCaptureTest : public CaptureLoopTest {
   }
 
   Script script_;
+  platform::testing::RecordingPrivacy privacy_;
 };
 
 TEST_F(StartCaptureTest, EachFailureHasItsText) {
@@ -141,18 +148,69 @@ TEST_F(StartCaptureTest, TheProgramsFrameworkFindsNoTouchpadHere) {
             std::unexpected(std::string("no multitouch devices found")));
 }
 
+// A fake /sys/class/input with one touchpad, and /dev/input with or without its node.
+class InputTree {
+ public:
+  explicit InputTree(bool node) {
+    namespace fs = std::filesystem;
+    root_ = fs::temp_directory_path() / ("glidemark-capture-input-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    const fs::path device = root_ / "sys" / "event6" / "device";
+    fs::create_directories(device / "capabilities");
+    fs::create_directories(root_ / "dev");
+    // A multitouch pointer: x, y, pressure, the MT slot and position axes; INPUT_PROP_POINTER.
+    std::ofstream(device / "capabilities" / "abs") << "660800011000003\n";
+    std::ofstream(device / "properties") << "5\n";
+    if (node) std::ofstream(root_ / "dev" / "event6");
+  }
+  ~InputTree() { std::filesystem::remove_all(root_); }
+
+  platform::InputPaths paths() const {
+    return {(root_ / "sys").string(), (root_ / "dev").string()};
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+TEST_F(StartCaptureTest, NoDeviceWithAnUnreadableTouchpadSaysHowToGetTheRight) {
+  const struct {
+    const char* name;
+    bool node;  // whether the touchpad's device node opens
+    std::string error;
+  } cases[] = {
+      {"touchpad that cannot be opened", false, kTouchpadUnreadable},
+      {"touchpad that opens", true, "no multitouch devices found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputTree tree(c.node);
+    platform::LinuxPrivacy privacy("", tree.paths());
+    script_.null_list();
+    FrameSenderCell cell;
+    EXPECT_EQ(start_capture_with(cell, kScripted, on_contact_frame, services(), privacy),
+              std::unexpected(c.error));
+  }
+  // Other failures keep their texts, whatever the touchpads.
+  const InputTree unreadable(false);
+  platform::LinuxPrivacy privacy("", unreadable.paths());
+  FrameSenderCell cell;
+  EXPECT_EQ(start_capture_with(cell, kScriptedNoStart, on_contact_frame, services(), privacy),
+            std::unexpected(std::string(kScriptedNoStart) + ": undefined symbol: MTDeviceStart"));
+}
+
 // The process-wide road, as setup takes it: frames that the framework plays reach the capture
 // thread through on_contact_frame and frame_sender, and come out as the overlay's events.
 TEST_F(StartCaptureTest, FramesFlowFromTheFrameworkToTheEvents) {
   script_.devices({true});
   runtime_->arm();
-  ASSERT_EQ(start_capture(services(), kScripted), "1 multitouch device(s)");
+  ASSERT_EQ(start_capture(services(), privacy_, kScripted), "1 multitouch device(s)");
   EXPECT_EQ(script_.play(0, {touching(4, 0.25f, 0.75f)}), 0);
   EXPECT_EQ(script_.play(0, {touching(4, 0.5f, 0.5f), touching(9, 0.1f, 0.1f)}), 0);
   EXPECT_EQ(wait_for_events(3), (Names{"hud:begin", "hud:point", "hud:point"}));
   EXPECT_EQ(app_->events()[1].payload_json, R"({"x":0.25,"y":0.25})");
 
-  EXPECT_EQ(start_capture(services(), kScripted),
+  EXPECT_EQ(start_capture(services(), privacy_, kScripted),
             std::unexpected(std::string("capture already started")));
 }
 

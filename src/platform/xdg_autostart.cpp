@@ -7,19 +7,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/xdg_dirs.h"
+
 namespace glidemark::platform {
 
 namespace {
 
 constexpr const char* kEntryName = "glidemark.desktop";
-
-std::filesystem::path config_home_from_environment() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
-  if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-    return std::filesystem::path(home) / ".config";
-  }
-  return {};
-}
 
 // One argument of an Exec line: always in double quotes, with the characters that are special
 // inside them escaped by a backslash, and "%" doubled since field codes begin with it. The
@@ -45,7 +39,7 @@ std::string exec_argument(const std::string& argument) {
 XdgAutostart::XdgAutostart(std::filesystem::path executable) : executable_(std::move(executable)) {}
 
 std::expected<std::filesystem::path, std::string> XdgAutostart::entry_path() {
-  auto config_home = config_home_from_environment();
+  auto config_home = xdg_config_home();
   if (config_home.empty()) {
     return std::unexpected(
         "no folder for autostart entries: neither XDG_CONFIG_HOME nor HOME is set");

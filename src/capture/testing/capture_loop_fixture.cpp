@@ -35,7 +35,7 @@ CaptureServices CaptureLoopTest::services() {
       .db = db_,
       .overlay = overlay_,
       .recording = [flag = recording_] { return flag->load(); },
-      .action_host = actions::ActionHost{.keyboard = keyboard_},
+      .action_host = actions::ActionHost{.keyboard = keyboard_, .desktop = desktop_},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "capture/capture_loop.h"
 #include "platform/testing/recording_app_handle.h"
 #include "platform/testing/recording_cursor.h"
+#include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
 #include "store/testing/store_fixture.h"
 
@@ -58,6 +59,7 @@ class CaptureLoopTest : public store::testing::StoreTest {
   std::shared_ptr<store::Database> db_;
   std::shared_ptr<std::atomic<bool>> recording_;
   platform::testing::RecordingKeyboard keyboard_;
+  platform::testing::RecordingDesktopControls desktop_;
 
   std::vector<recognizer::Action> started_actions_;
   std::vector<bool> auto_hides_;  // the `matched` of every auto-hide started

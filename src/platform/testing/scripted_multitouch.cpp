@@ -1,5 +1,6 @@
-// libglidemark_multitouch_scripted: see scripted_multitouch.h. Built a second time with
-// GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out.
+// libglidemark_multitouch_scripted: see scripted_multitouch.h. Built again with
+// GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out, and with
+// GLIDEMARK_SCRIPTED_ONE_DEVICE, whose list holds one device until a test sets another.
 
 #include "platform/testing/scripted_multitouch.h"
 
@@ -45,6 +46,17 @@ GLIDEMARK_EXPORT void glidemark_script_devices(std::int32_t count, const bool* p
   }
   log.clear();
 }
+
+#ifdef GLIDEMARK_SCRIPTED_ONE_DEVICE
+namespace {
+// The list holds one device from the moment the library is loaded.
+const bool one_device_listed = [] {
+  const bool present = true;
+  glidemark_script_devices(1, &present);
+  return true;
+}();
+}  // namespace
+#endif
 
 GLIDEMARK_EXPORT std::int32_t glidemark_script_frame(std::int32_t index, const void* contacts,
                                                      std::int32_t count) {

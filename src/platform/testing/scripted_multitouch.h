@@ -7,6 +7,8 @@
 //
 // libglidemark_multitouch_scripted_no_start is the same library without "MTDeviceStart", for
 // the loader's missing-entry-point path.
+// libglidemark_multitouch_scripted_one_device lists one device from the start, for a program
+// started whole that nothing scripts (the end-to-end tests).
 //
 // The library's state is process-wide and guarded by its own lock; frames are delivered
 // synchronously on the thread that plays them.

@@ -3,11 +3,11 @@
 // again on destruction. For one test thread at a time.
 #pragma once
 
-#include <sys/types.h>
-
 #include <expected>
 #include <memory>
 #include <string>
+
+#include "platform/testing/reporting_server.h"
 
 namespace glidemark::platform::testing {
 
@@ -17,17 +17,13 @@ class XvfbServer {
   // ten seconds.
   [[nodiscard]] static std::expected<std::unique_ptr<XvfbServer>, std::string> start();
 
-  ~XvfbServer();
-  XvfbServer(const XvfbServer&) = delete;
-  XvfbServer& operator=(const XvfbServer&) = delete;
-
   // ":N", for XOpenDisplay.
   const std::string& display_name() const { return display_name_; }
 
  private:
-  XvfbServer(pid_t pid, std::string display_name);
+  explicit XvfbServer(std::unique_ptr<ReportingServer> server);
 
-  const pid_t pid_;
+  const std::unique_ptr<ReportingServer> server_;
   const std::string display_name_;
 };
 

@@ -1,4 +1,4 @@
-#include "actions/child_process.h"
+#include "platform/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace glidemark::actions {
+namespace glidemark::platform {
 namespace {
 
 using platform::UniqueFd;
@@ -145,4 +145,4 @@ std::string os_error_text(int error) {
   return std::string(text) + " (os error " + std::to_string(error) + ")";
 }
 
-}  // namespace glidemark::actions
+}  // namespace glidemark::platform

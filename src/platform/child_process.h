@@ -1,4 +1,5 @@
-// Starting the programs that actions run, and leaving them to run on their own.
+// Starting the programs that actions and the desktop controls run, and leaving them to run on
+// their own.
 //
 // Children get an empty signal mask and the default SIGPIPE action, whatever this process set
 // for itself; standard input is inherited. Pipe ends kept by this process are close-on-exec,
@@ -14,7 +15,7 @@
 
 #include "platform/unique_fd.h"
 
-namespace glidemark::actions {
+namespace glidemark::platform {
 
 enum class ChildStreams {
   kInherited,            // standard output and error are this process's own
@@ -47,4 +48,4 @@ void leave_to_run(Child child, ChildWaited waited = ChildWaited::kNo);
 // The system's text for an errno: "No such file or directory (os error 2)".
 [[nodiscard]] std::string os_error_text(int error);
 
-}  // namespace glidemark::actions
+}  // namespace glidemark::platform

@@ -1,0 +1,164 @@
+// A private desktop for one test: its own Xvfb display, its own session bus, and a temporary
+// HOME with every XDG folder inside it, so the program under test writes nothing elsewhere and
+// two tests never meet. Everything is stopped and removed when the test ends.
+//
+//   const desktop = await startDesktop(t);
+//   const app = desktop.launch();                    // the real program, standard error kept
+//   await app.waitForText("[glidemark] hotkey: Alt+Space");
+//
+// See tray.js (the panel's view of the tray icon), x11.js (windows and keys) and webdriver.js.
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+
+import { multitouch, programPath } from "./paths.js";
+import { Scope } from "./processes.js";
+import { TrayWatcher } from "./tray.js";
+import * as x11 from "./x11.js";
+
+const START_TIMEOUT_MS = 10000;
+
+// Reads the first line a process writes on `stream` (Xvfb's display number, the bus address).
+function firstLine(stream, what) {
+  return new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error(`${what}: nothing within ${START_TIMEOUT_MS} ms`)), START_TIMEOUT_MS);
+    stream.setEncoding("utf8");
+    stream.on("data", (chunk) => {
+      text += chunk;
+      const end = text.indexOf("\n");
+      if (end >= 0) {
+        clearTimeout(timer);
+        resolve(text.slice(0, end).trim());
+      }
+    });
+    stream.on("end", () => {
+      clearTimeout(timer);
+      reject(new Error(`${what}: the stream ended without a line`));
+    });
+  });
+}
+
+async function startXvfb(scope) {
+  const child = scope.spawn(
+    "Xvfb",
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
+    { stdio: ["ignore", "pipe", "pipe", "pipe"] },
+  );
+  const number = await firstLine(child.proc.stdio[3], "Xvfb's display number");
+  return `:${number}`;
+}
+
+async function startSessionBus(scope) {
+  const child = scope.spawn("dbus-daemon", "dbus-daemon", ["--session", "--nofork", "--print-address=1"]);
+  return firstLine(child.proc.stdout, "the session bus address");
+}
+
+// A temporary HOME with the XDG folders inside it.
+export class Home {
+  constructor(dir) {
+    this.dir = dir;
+    this.dataHome = join(dir, ".local/share");
+    this.configHome = join(dir, ".config");
+    this.cacheHome = join(dir, ".cache");
+    this.stateHome = join(dir, ".local/state");
+    this.runtimeDir = join(dir, "runtime");
+    mkdirSync(this.runtimeDir, { mode: 0o700 });
+  }
+
+  // The program's data folder and its database.
+  get dataDir() {
+    return join(this.dataHome, "com.glidemark.app");
+  }
+  get databaseFile() {
+    return join(this.dataDir, "glidemark.db");
+  }
+
+  get env() {
+    return {
+      HOME: this.dir,
+      XDG_DATA_HOME: this.dataHome,
+      XDG_CONFIG_HOME: this.configHome,
+      XDG_CACHE_HOME: this.cacheHome,
+      XDG_STATE_HOME: this.stateHome,
+      XDG_RUNTIME_DIR: this.runtimeDir,
+    };
+  }
+}
+
+export class Desktop {
+  constructor(scope, display, busAddress) {
+    this.scope = scope;
+    this.display = display;
+    this.busAddress = busAddress;
+    this.home = this.makeHome();
+  }
+
+  // Another temporary HOME (the desktop has one already: `home`).
+  makeHome() {
+    return new Home(this.scope.folder("home"));
+  }
+
+  // The environment of a process on this desktop: nothing of the caller's own session.
+  env(home = this.home, extra = {}) {
+    return {
+      PATH: process.env.PATH,
+      LANG: "C.UTF-8",
+      DISPLAY: this.display,
+      GDK_BACKEND: "x11",
+      DBUS_SESSION_BUS_ADDRESS: this.busAddress,
+      // No accessibility bus: it would be started on demand and outlive the test.
+      NO_AT_BRIDGE: "1",
+      ...home.env,
+      ...extra,
+    };
+  }
+
+  // The environment that picks the multitouch framework: "none", "one" or "real".
+  multitouchEnv(devices) {
+    if (!(devices in multitouch)) throw new Error(`unknown multitouch build ${devices}`);
+    return multitouch[devices] ? { GLIDEMARK_MULTITOUCH_LIBRARY: multitouch[devices] } : {};
+  }
+
+  // Starts the program. Options: args, home, devices ("none", "one", "real"), env.
+  launch({ args = [], home = this.home, devices = "none", env = {} } = {}) {
+    return this.scope.spawn("glidemark", programPath, args, {
+      env: this.env(home, { ...this.multitouchEnv(devices), ...env }),
+    });
+  }
+
+  // Starts a panel's StatusNotifierWatcher on this desktop's bus and waits until it owns its
+  // name; start it before the program, as a panel runs before the programs of a session.
+  async trayWatcher() {
+    return TrayWatcher.start(this.scope, this.env());
+  }
+
+  // The top-level windows, and waiting for one by title (see x11.js).
+  windows() {
+    return x11.windows(this.display);
+  }
+  waitForWindow(title, options) {
+    return x11.waitForWindow(this.display, title, options);
+  }
+  // Asks the window titled `title` to close, as its close button would.
+  requestClose(title) {
+    return x11.requestClose(this.display, title);
+  }
+  // Posts a key chord ("alt+space") through XTest.
+  pressKeys(chord) {
+    return x11.pressKeys(this.display, chord);
+  }
+  // Saves the screen as artifacts/<name>.png and answers the path.
+  screenshot(name) {
+    return x11.screenshot(this.display, name);
+  }
+}
+
+// A desktop that ends with the test `t` (node:test's test context).
+export async function startDesktop(t) {
+  const scope = new Scope();
+  t.after(() => scope.close());
+  const display = await startXvfb(scope);
+  const busAddress = await startSessionBus(scope);
+  return new Desktop(scope, display, busAddress);
+}

@@ -1,0 +1,120 @@
+"""What the end-to-end tests do on the X display named by $DISPLAY, as the user would:
+
+  windows             prints the top-level windows as JSON: id, title, viewable, x, y, width, height
+  close <title>       asks every window with that title to close (WM_DELETE_WINDOW, as a close
+                      button does)
+  keys <chord>        presses and releases a chord such as "alt+space" through XTest
+  screenshot <file>   saves the whole screen as PNG
+
+Run it with the system's python3 (it needs python3-xlib and python3-gi).
+"""
+
+import json
+import sys
+
+from Xlib import X, XK, display as xdisplay, protocol
+from Xlib.ext import xtest
+
+MODIFIER_KEYSYMS = {
+    "alt": "Alt_L",
+    "ctrl": "Control_L",
+    "control": "Control_L",
+    "shift": "Shift_L",
+    "super": "Super_L",
+}
+
+
+def title_of(dpy, window):
+    net_name = window.get_full_property(dpy.intern_atom("_NET_WM_NAME"),
+                                        dpy.intern_atom("UTF8_STRING"))
+    if net_name is not None:
+        value = net_name.value
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else value
+    name = window.get_wm_name()
+    return name.decode("latin-1") if isinstance(name, bytes) else (name or "")
+
+
+def top_level_windows(dpy):
+    found = []
+    for window in dpy.screen().root.query_tree().children:
+        title = title_of(dpy, window)
+        if not title:
+            continue
+        attributes = window.get_attributes()
+        geometry = window.get_geometry()
+        found.append({
+            "id": window.id,
+            "title": title,
+            "viewable": attributes.map_state == X.IsViewable,
+            "x": geometry.x, "y": geometry.y,
+            "width": geometry.width, "height": geometry.height,
+            "window": window,
+        })
+    return found
+
+
+def list_windows(dpy):
+    entries = [{key: value for key, value in entry.items() if key != "window"}
+               for entry in top_level_windows(dpy)]
+    print(json.dumps(entries))
+
+
+def close(dpy, title):
+    protocols = dpy.intern_atom("WM_PROTOCOLS")
+    delete = dpy.intern_atom("WM_DELETE_WINDOW")
+    matching = [entry["window"] for entry in top_level_windows(dpy) if entry["title"] == title]
+    if not matching:
+        sys.exit("no window is titled " + json.dumps(title))
+    for window in matching:
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+    dpy.sync()
+
+
+def keycode(dpy, name):
+    keysym = XK.string_to_keysym(MODIFIER_KEYSYMS.get(name.lower(), name))
+    if keysym == 0 and len(name) == 1:
+        keysym = XK.string_to_keysym(name.lower())
+    code = dpy.keysym_to_keycode(keysym)
+    if code == 0:
+        sys.exit("the keyboard has no key for " + json.dumps(name))
+    return code
+
+
+def press(dpy, chord):
+    codes = [keycode(dpy, name) for name in chord.split("+")]
+    for code in codes:
+        xtest.fake_input(dpy, X.KeyPress, code)
+    for code in reversed(codes):
+        xtest.fake_input(dpy, X.KeyRelease, code)
+    dpy.sync()
+
+
+def screenshot(path):
+    import gi
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk
+    root = Gdk.get_default_root_window()
+    pixbuf = Gdk.pixbuf_get_from_window(root, 0, 0, root.get_width(), root.get_height())
+    pixbuf.savev(path, "png", [], [])
+
+
+def main():
+    command, *args = sys.argv[1:]
+    if command == "screenshot":
+        screenshot(args[0])
+        return
+    dpy = xdisplay.Display()
+    if command == "windows":
+        list_windows(dpy)
+    elif command == "close":
+        close(dpy, args[0])
+    elif command == "keys":
+        press(dpy, args[0])
+    else:
+        sys.exit("unknown command " + json.dumps(command))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,93 @@
+// Start-up of the real program on a private desktop: its lines, its database, its windows, and
+// the ways it ends.
+import assert from "node:assert/strict";
+import { existsSync, readdirSync, writeFileSync } from "node:fs";
+import { join, relative } from "node:path";
+import { test } from "node:test";
+
+import { startDesktop } from "../lib/desktop.js";
+import { hudTitle, lines, mainTitle, trayMenu, waitForStartUp } from "../lib/program.js";
+
+// Every file below `dir`, as paths relative to it.
+function filesBelow(dir) {
+  return readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((entry) => !entry.isDirectory())
+    .map((entry) => relative(dir, join(entry.parentPath ?? entry.path, entry.name)));
+}
+
+// A window that must stay hidden is looked at again after this long.
+const SETTLE_MS = 1000;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test("starts without a trackpad, creates its database, shows main and ends with 0 from the tray", async (t) => {
+  const desktop = await startDesktop(t);
+  const tray = await desktop.trayWatcher();
+  const app = desktop.launch();
+  await app.waitForText(lines.captureUnavailable);
+  await app.waitForText(lines.hotkey);
+  await tray.waitForItem();
+  assert.ok(existsSync(desktop.home.databaseFile), "the database file exists");
+
+  const main = await desktop.waitForWindow(mainTitle);
+  assert.ok(main.width >= 880 && main.height >= 600, `main is ${main.width} x ${main.height}`);
+  const hud = (await desktop.windows()).find((w) => w.title === hudTitle && w.viewable);
+  assert.equal(hud, undefined, "the overlay is hidden");
+
+  await tray.click(trayMenu.quit);
+  assert.deepEqual(await app.waitForExit(), { code: 0, signal: null });
+
+  // The program's own folders, and the session's runtime folder, hold all it wrote.
+  const elsewhere = filesBelow(desktop.home.dir).filter(
+    (path) => !path.split("/").includes("com.glidemark.app") && !path.startsWith("runtime/"),
+  );
+  assert.deepEqual(elsewhere, []);
+});
+
+test("with one trackpad capture is ready", async (t) => {
+  const desktop = await startDesktop(t);
+  const app = desktop.launch({ devices: "one" });
+  await app.waitForText(lines.captureReadyOne);
+  await app.waitForText(lines.hotkey);
+});
+
+test("with the program's own touchpad reader start-up completes", async (t) => {
+  const desktop = await startDesktop(t);
+  const app = desktop.launch({ devices: "real" });
+  await waitForStartUp(app);
+  assert.match(app.output.stderr, /\[glidemark\] capture (ready: \d+ multitouch device\(s\)|unavailable: no multitouch devices found)\n/);
+});
+
+test("started at login main stays hidden until the tray opens it", async (t) => {
+  const desktop = await startDesktop(t);
+  const tray = await desktop.trayWatcher();
+  const app = desktop.launch({ args: ["--autostart"] });
+  await waitForStartUp(app);
+  await tray.waitForItem();
+  await sleep(SETTLE_MS);
+  await desktop.waitForWindow(mainTitle, { viewable: false, timeout: 0 });
+
+  await tray.click(trayMenu.open);
+  await desktop.waitForWindow(mainTitle);
+});
+
+test("a second instance cannot take the shortcut the first one holds", async (t) => {
+  const desktop = await startDesktop(t);
+  const first = desktop.launch();
+  await first.waitForText(lines.hotkey);
+  const second = desktop.launch({ home: desktop.makeHome() });
+  await second.waitForText(lines.hotkeyTaken);
+  assert.ok(!second.output.stderr.includes(lines.hotkey), "no success line for the second");
+});
+
+test("a database that cannot be opened ends start-up with no tray and no window", async (t) => {
+  const desktop = await startDesktop(t);
+  const tray = await desktop.trayWatcher();
+  const notAFolder = join(desktop.home.dir, "not-a-folder");
+  writeFileSync(notAFolder, "");
+  const app = desktop.launch({ env: { XDG_DATA_HOME: notAFolder } });
+  const exit = await app.waitForExit(20000);
+  assert.notEqual(exit.code, 0, "start-up failure is not a success");
+  assert.match(app.output.stderr, /unable to open database file/);
+  assert.equal(tray.hasItem(), false, "no tray item registered");
+  assert.deepEqual((await desktop.windows()).filter((w) => w.viewable), []);
+});

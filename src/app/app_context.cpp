@@ -1,0 +1,62 @@
+#include "app/app_context.h"
+
+#include "app/app_icon.h"
+
+namespace glidemark::app {
+
+shell::AppContext generated_context(shell::WebAssetTable assets) {
+  shell::AppContext context;
+  context.product = {
+      .name = kProductName,
+      .version = kVersion,
+      .identifier = "com.glidemark.app",
+      .description = "Draw on your trackpad. Run anything.",
+      .package_name = "glidemark",
+  };
+  context.windows = {
+      {
+          .label = "main",
+          .page = "index.html",
+          .title = kProductName,
+          .size = {1040, 720},
+          .min_size = shell::Size{880, 600},
+          .centered = true,
+          .resizable = true,
+          .focused = true,
+          .transparent = false,
+          .decorations = true,
+          .always_on_top = false,
+          .visible_on_all_workspaces = false,
+          .skip_taskbar = false,
+      },
+      {
+          .label = "hud",
+          .page = "hud.html",
+          .title = "Glidemark HUD",
+          // A placeholder: each showing covers the current monitor.
+          .size = {1512, 982},
+          .min_size = std::nullopt,
+          .centered = false,
+          .resizable = false,
+          .focused = false,
+          .transparent = true,
+          .decorations = false,
+          .always_on_top = true,
+          .visible_on_all_workspaces = true,
+          .skip_taskbar = true,
+      },
+  };
+  // One grant for both windows: events, the opener's links, and eight window operations.
+  context.grant = {
+      .windows = {"main", "hud"},
+      .permissions = {"core:default", "opener:default", "window:allow-show", "window:allow-hide",
+                      "window:allow-focus", "window:allow-close", "window:allow-minimize",
+                      "window:allow-unminimize", "window:allow-start_dragging",
+                      "window:allow-set_ignore_cursor_events"},
+  };
+  context.icon = app_icon();
+  context.assets = assets;
+  return context;
+}
+
+}  // namespace glidemark::app

@@ -1,0 +1,133 @@
+#include "app/setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "app/app_state.h"
+#include "app/hotkey.h"
+#include "app/main_window.h"
+#include "app/tray_menu.h"
+#include "capture/capture_config.h"
+#include "capture/gesture_runtime.h"
+#include "capture/hud_overlay.h"
+#include "capture/start_capture.h"
+#include "platform/x11_cursor.h"
+#include "platform/x11_keyboard.h"
+#include "platform/xdg_dirs.h"
+#include "store/settings_store.h"
+
+namespace glidemark::app {
+namespace {
+
+constexpr const char* kAppIdentifier = "com.glidemark.app";
+constexpr const char* kAutostartArgument = "--autostart";
+
+// Without XFixes 4 the pointer cannot be hidden; the overlay then simply leaves it visible.
+class VisibleCursor final : public platform::Cursor {
+ public:
+  void hide() override {}
+  void show() override {}
+};
+
+std::shared_ptr<platform::Cursor> desktop_cursor() {
+  auto cursor = platform::open_x11_cursor();
+  if (!cursor) return std::make_shared<VisibleCursor>();
+  return std::shared_ptr<platform::Cursor>(std::move(*cursor));
+}
+
+std::string multitouch_library() {
+  const char* named = std::getenv(kMultitouchLibraryVariable);
+  return named != nullptr && named[0] != '\0' ? named : capture::multitouch_library_path();
+}
+
+void log_capture_start(const std::shared_ptr<AppState>& state, const SetupHost& host,
+                       const std::shared_ptr<platform::AppHandle>& app) {
+  auto started = host.start_capture(
+      capture_services(state, app, actions::ActionHost{.keyboard = host.keyboard}));
+  if (started) {
+    host.diagnostic("[glidemark] capture ready: " + *started);
+    return;
+  }
+  host.diagnostic("[glidemark] capture unavailable: " + started.error());
+  state->capture_error.set(started.error());
+}
+
+void log_hotkey_registration(const std::shared_ptr<platform::AppHandle>& app,
+                             const std::string& hotkey, const SetupHost& host) {
+  auto registered = register_hotkey(app, hotkey);
+  host.diagnostic(registered ? "[glidemark] hotkey: " + hotkey
+                             : "[glidemark] hotkey failed: " + registered.error());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> app_data_directory() {
+  auto data_home = platform::xdg_data_home();
+  if (data_home.empty()) return std::nullopt;
+  return data_home / kAppIdentifier;
+}
+
+bool started_at_login(const std::vector<std::string>& args) {
+  return std::ranges::find(args, kAutostartArgument) != args.end();
+}
+
+SetupHost desktop_host() {
+  // The keyboard serves every action thread, which may outlive any scope: it lives as long as
+  // the process.
+  static platform::X11Keyboard keyboard;
+  return {
+      .data_dir = app_data_directory(),
+      .cursor = desktop_cursor(),
+      .keyboard = keyboard,
+      .start_capture =
+          [library = multitouch_library()](capture::CaptureServices services) {
+            return capture::start_capture(std::move(services), library);
+          },
+      .diagnostic =
+          [](const std::string& line) {
+            // A line that cannot be written is lost; start-up goes on.
+            std::fprintf(stderr, "%s\n", line.c_str());
+          },
+  };
+}
+
+std::expected<void, std::string> setup_with(const std::shared_ptr<platform::AppHandle>& app,
+                                            const std::vector<std::string>& args,
+                                            const SetupHost& host) {
+  // A tray-only program needs no activation policy on Linux: there is no dock icon to avoid.
+  auto db = store::open_database(host.data_dir);
+  if (!db) return std::unexpected(std::move(db.error()));
+  const auto settings = store::load_settings(**db);
+
+  auto state = std::make_shared<AppState>();
+  state->db = std::move(*db);
+  state->runtime =
+      std::make_shared<capture::GestureRuntime>(capture::capture_config_from_settings(settings));
+  state->overlay = std::make_shared<capture::HudOverlay>(app, host.cursor);
+  if (!app->state().manage(state)) {
+    return std::unexpected(std::string("the application state was registered before setup"));
+  }
+
+  log_capture_start(state, host, app);
+  log_hotkey_registration(app, settings.hotkey, host);
+  if (auto tray = build_tray(app); !tray) return std::unexpected(std::move(tray.error()));
+
+  if (auto* main = app->window(kMainWindow)) {
+    if (started_at_login(args)) {
+      (void)main->hide();
+    } else {
+      (void)main->show();
+      (void)main->focus();
+    }
+  }
+  return {};
+}
+
+std::expected<void, std::string> setup(const std::shared_ptr<platform::AppHandle>& app,
+                                       const std::vector<std::string>& args) {
+  return setup_with(app, args, desktop_host());
+}
+
+}  // namespace glidemark::app

@@ -1,0 +1,59 @@
+#include "shell/asset_server.h"
+
+#include <array>
+#include <utility>
+
+namespace glidemark::shell {
+
+namespace {
+
+constexpr std::string_view kMainPage = "/index.html";
+
+struct ContentType {
+  std::string_view extension;
+  std::string_view type;
+};
+
+constexpr std::array<ContentType, 9> kContentTypes{{
+    {".html", "text/html; charset=utf-8"},
+    {".js", "text/javascript; charset=utf-8"},
+    {".css", "text/css; charset=utf-8"},
+    {".svg", "image/svg+xml"},
+    {".json", "application/json"},
+    {".png", "image/png"},
+    {".ico", "image/x-icon"},
+    {".woff2", "font/woff2"},
+    {".txt", "text/plain; charset=utf-8"},
+}};
+
+}  // namespace
+
+std::string content_type_for(std::string_view path) {
+  for (const ContentType& known : kContentTypes) {
+    if (path.ends_with(known.extension)) return std::string(known.type);
+  }
+  return "application/octet-stream";
+}
+
+std::string_view path_of_address(std::string_view address) {
+  if (const auto scheme_end = address.find("://"); scheme_end != std::string_view::npos) {
+    address.remove_prefix(scheme_end + 3);
+    const auto path_start = address.find_first_of("/?#");
+    address.remove_prefix(path_start == std::string_view::npos ? address.size() : path_start);
+  }
+  return address.substr(0, address.find_first_of("?#"));
+}
+
+std::optional<ServedAsset> serve_asset(const WebAssetTable& table, std::string_view path) {
+  std::string wanted = path.empty() ? std::string(kMainPage) : std::string(path);
+  if (!wanted.starts_with('/')) wanted.insert(wanted.begin(), '/');
+  for (std::string candidate : {wanted, wanted + ".html", wanted + "/index.html",
+                                std::string(kMainPage)}) {
+    if (auto body = table.lookup(candidate)) {
+      return ServedAsset{std::move(*body), content_type_for(candidate)};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace glidemark::shell

@@ -1,0 +1,35 @@
+// What the shell answers to a request for one of its embedded files: the lookup of the request
+// path with the fallbacks that make every request answerable, and the file's content type.
+// Pure; any thread may call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/web_assets.h"
+
+namespace glidemark::shell {
+
+struct ServedAsset {
+  std::vector<std::uint8_t> body;
+  std::string content_type;
+};
+
+// The path of a request address ("glidemark://localhost/index.html?x#y" -> "/index.html"): what
+// follows the scheme and host, without query or fragment.
+[[nodiscard]] std::string_view path_of_address(std::string_view address);
+
+// The file for `path` (the address's path, without query or fragment): an empty path means
+// "/index.html" and a path without its leading "/" gets one. When the table has no such entry,
+// the path followed by ".html", then followed by "/index.html", then "/index.html" itself answer.
+// Nothing when not even the main page is in the table.
+[[nodiscard]] std::optional<ServedAsset> serve_asset(const WebAssetTable& table,
+                                                     std::string_view path);
+
+// The content type of a file, by its extension ("text/html; charset=utf-8", "text/javascript",
+// "text/css", "image/svg+xml", ...); "application/octet-stream" for any other.
+[[nodiscard]] std::string content_type_for(std::string_view path);
+
+}  // namespace glidemark::shell

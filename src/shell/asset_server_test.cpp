@@ -1,0 +1,90 @@
+#include "shell/asset_server.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace glidemark::shell {
+namespace testing {
+WebAssetTable test_pages();
+}  // namespace testing
+
+namespace {
+
+std::string text_of(const std::optional<std::vector<std::uint8_t>>& bytes) {
+  return bytes ? std::string(bytes->begin(), bytes->end()) : "<nothing>";
+}
+
+std::string text_of(const std::optional<ServedAsset>& served) {
+  return served ? text_of(served->body) : "<nothing>";
+}
+
+TEST(ServeAsset, FallsBackToHtmlToAFolderPageAndFinallyToTheMainPage) {
+  const WebAssetTable table = testing::test_pages();
+  const std::string main_page = text_of(table.lookup("/index.html"));
+  const std::string overlay = text_of(table.lookup("/hud.html"));
+  const std::string folder = text_of(table.lookup("/docs/index.html"));
+  ASSERT_NE(main_page, "<nothing>");
+  ASSERT_NE(overlay, "<nothing>");
+
+  struct Case {
+    const char* path;
+    std::string expected;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"/index.html", main_page, "text/html; charset=utf-8"},
+      {"", main_page, "text/html; charset=utf-8"},
+      {"hud.html", overlay, "text/html; charset=utf-8"},
+      {"/hud", overlay, "text/html; charset=utf-8"},
+      {"/docs", folder, "text/html; charset=utf-8"},
+      {"/HUD.html", main_page, "text/html; charset=utf-8"},
+      {"/assets/", main_page, "text/html; charset=utf-8"},
+      {"/missing.js", main_page, "text/html; charset=utf-8"},
+      {"/assets/page.js", text_of(table.lookup("/assets/page.js")),
+       "text/javascript; charset=utf-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto served = serve_asset(table, c.path);
+    EXPECT_EQ(text_of(served), c.expected);
+    if (served) {
+      EXPECT_EQ(served->content_type, c.type);
+    }
+  }
+}
+
+TEST(PathOfAddress, KeepsOnlyThePath) {
+  EXPECT_EQ(path_of_address("glidemark://localhost/index.html?tab=studio#top"), "/index.html");
+  EXPECT_EQ(path_of_address("glidemark://localhost/assets/a.js"), "/assets/a.js");
+  EXPECT_EQ(path_of_address("glidemark://localhost"), "");
+  EXPECT_EQ(path_of_address("glidemark://localhost?x=1"), "");
+  EXPECT_EQ(path_of_address("/hud.html#x"), "/hud.html");
+}
+
+TEST(ServeAsset, AnswersNothingWithoutAMainPage) {
+  EXPECT_FALSE(serve_asset(WebAssetTable(), "/index.html").has_value());
+}
+
+TEST(WebAssetTable, LooksUpExactPathsAndDecodesEachEntryToItsSize) {
+  const WebAssetTable table = testing::test_pages();
+  EXPECT_FALSE(table.lookup("index.html").has_value());
+  EXPECT_FALSE(table.lookup("/Index.html").has_value());
+  ASSERT_FALSE(table.entries().empty());
+  for (const WebAsset& asset : table.entries()) {
+    SCOPED_TRACE(std::string(asset.path));
+    const auto first = table.lookup(asset.path);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size(), asset.size);
+    EXPECT_EQ(table.lookup(asset.path), first);
+  }
+}
+
+TEST(ContentTypeFor, NamesTheKindsOfFileThePagesUse) {
+  EXPECT_EQ(content_type_for("/icon.svg"), "image/svg+xml");
+  EXPECT_EQ(content_type_for("/assets/styles-x.css"), "text/css; charset=utf-8");
+  EXPECT_EQ(content_type_for("/data.bin"), "application/octet-stream");
+}
+
+}  // namespace
+}  // namespace glidemark::shell

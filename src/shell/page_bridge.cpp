@@ -1,0 +1,60 @@
+#include "shell/page_bridge.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/bridge_resources.h"
+#include "shell/invoke_key.h"
+
+namespace glidemark::shell {
+
+namespace {
+constexpr std::string_view kConfigMark = "/*@shell-config*/ null";
+}  // namespace
+
+bool is_own_page(std::string_view uri, std::string_view scheme) {
+  return uri.size() > scheme.size() + 3 && uri.starts_with(scheme) &&
+         uri.substr(scheme.size(), 3) == "://";
+}
+
+std::string bridge_script(std::string_view key) {
+  auto source = bridge_resources().lookup("/bridge.js");
+  std::string script = source ? std::string(source->begin(), source->end()) : std::string();
+  const auto mark = script.find(kConfigMark);
+  if (mark == std::string::npos) {
+    std::fputs("[glidemark] the embedded page bridge has no configuration mark\n", stderr);
+    std::abort();
+  }
+  const nlohmann::json config = {{"handler", kBridgeHandler}, {"key", key}};
+  script.replace(mark, kConfigMark.size(), config.dump());
+  return script;
+}
+
+std::expected<BridgeCall, std::string> read_bridge_message(std::string_view message,
+                                                           std::string_view page_uri,
+                                                           std::string_view scheme,
+                                                           std::string_view key) {
+  if (!is_own_page(page_uri, scheme)) {
+    return std::unexpected("Only the program's own pages may call its commands.");
+  }
+  const auto parsed = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
+  const bool readable = parsed.is_object() && parsed.contains("key") &&
+                        parsed["key"].is_string() && parsed.contains("command") &&
+                        parsed["command"].is_string();
+  if (!readable) return std::unexpected("The page bridge sent a call that could not be read.");
+  if (!invoke_key_matches(key, parsed["key"].get_ref<const std::string&>())) {
+    return std::unexpected("The call did not carry the window's invoke key.");
+  }
+  BridgeCall call;
+  call.command = parsed["command"].get<std::string>();
+  call.args = parsed.contains("args") ? parsed["args"] : nlohmann::json::object();
+  return call;
+}
+
+std::string bridge_reply(const platform::InvokeAnswer& answer) {
+  const nlohmann::json reply = answer ? nlohmann::json{{"ok", *answer}}
+                                      : nlohmann::json{{"error", answer.error()}};
+  return reply.dump();
+}
+
+}  // namespace glidemark::shell

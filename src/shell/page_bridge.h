@@ -1,0 +1,40 @@
+// The native half of the page bridge (bridge/bridge.js): the script a window's pages get, how a
+// message from a page is read and checked, and how an answer travels back. Pure; any thread
+// may call.
+#pragma once
+
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/invoke.h"
+
+namespace glidemark::shell {
+
+// The name of the script message handler the bridge posts to.
+inline constexpr const char* kBridgeHandler = "shell";
+
+struct BridgeCall {
+  std::string command;
+  nlohmann::json args;
+};
+
+// Whether `uri` is a page of the shell's own scheme ("glidemark://...").
+[[nodiscard]] bool is_own_page(std::string_view uri, std::string_view scheme);
+
+// The bridge script with its configuration (the handler name and `key`) filled in as JSON.
+[[nodiscard]] std::string bridge_script(std::string_view key);
+
+// Reads one message, the JSON text {key, command, args}, sent by the page shown at `page_uri`.
+// Refused, with the error the page's call fails with: a page not of `scheme` (checked first,
+// whatever the message holds), a message that is not such an object, a key other than `key`.
+// Absent args read as an empty object.
+[[nodiscard]] std::expected<BridgeCall, std::string> read_bridge_message(
+    std::string_view message, std::string_view page_uri, std::string_view scheme,
+    std::string_view key);
+
+// The reply the bridge script reads: {"ok": "<answer JSON>"} or {"error": "<text>"}.
+[[nodiscard]] std::string bridge_reply(const platform::InvokeAnswer& answer);
+
+}  // namespace glidemark::shell

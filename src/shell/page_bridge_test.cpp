@@ -1,0 +1,70 @@
+#include "shell/page_bridge.h"
+
+#include <gtest/gtest.h>
+
+namespace glidemark::shell {
+namespace {
+
+constexpr const char* kKey = "abcdefghij0123456789";
+constexpr const char* kPage = "glidemark://localhost/index.html";
+
+TEST(ReadBridgeMessage, ReadsACallOfOurOwnPageWithTheKey) {
+  const auto call = read_bridge_message(
+      R"({"key":"abcdefghij0123456789","command":"get_status","args":{"a":1}})", kPage,
+      "glidemark", kKey);
+  ASSERT_TRUE(call.has_value()) << call.error();
+  EXPECT_EQ(call->command, "get_status");
+  EXPECT_EQ(call->args, nlohmann::json({{"a", 1}}));
+
+  const auto bare = read_bridge_message(R"({"key":"abcdefghij0123456789","command":"x"})",
+                                        kPage, "glidemark", kKey);
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_EQ(bare->args, nlohmann::json::object());
+}
+
+TEST(ReadBridgeMessage, RefusesForeignPagesFirstThenUnreadableCallsThenWrongKeys) {
+  const std::string good = R"({"key":"abcdefghij0123456789","command":"x","args":{}})";
+  struct Case {
+    std::string message;
+    const char* page;
+    const char* error;
+  };
+  const char* foreign = "Only the program's own pages may call its commands.";
+  const char* unreadable = "The page bridge sent a call that could not be read.";
+  const char* wrong_key = "The call did not carry the window's invoke key.";
+  const Case cases[] = {
+      {good, "https://example.com/", foreign},
+      {good, "about:blank", foreign},
+      {good, "glidemarkx://localhost/index.html", foreign},
+      {good, "glidemark:", foreign},
+      {"not json", "https://example.com/", foreign},
+      {"not json", kPage, unreadable},
+      {R"(["x"])", kPage, unreadable},
+      {R"({"key":"abcdefghij0123456789"})", kPage, unreadable},
+      {R"({"key":1,"command":"x"})", kPage, unreadable},
+      {R"({"key":"00000000000000000000","command":"x"})", kPage, wrong_key},
+      {R"({"key":"abcdefghij012345678","command":"x"})", kPage, wrong_key},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message + " from " + c.page);
+    const auto call = read_bridge_message(c.message, c.page, "glidemark", kKey);
+    ASSERT_FALSE(call.has_value());
+    EXPECT_EQ(call.error(), c.error);
+  }
+}
+
+TEST(BridgeReply, CarriesTheAnswerTextOrTheErrorText) {
+  EXPECT_EQ(bridge_reply(std::string(R"({"a":[1,2]})")), R"({"ok":"{\"a\":[1,2]}"})");
+  EXPECT_EQ(bridge_reply(std::unexpected(std::string("That gesture no longer exists."))),
+            R"({"error":"That gesture no longer exists."})");
+}
+
+TEST(BridgeScript, CarriesTheKeyAsJsonAndNoMarkLeft) {
+  const std::string script = bridge_script(kKey);
+  EXPECT_NE(script.find(R"({"handler":"shell","key":"abcdefghij0123456789"})"),
+            std::string::npos);
+  EXPECT_EQ(script.find("@shell-config"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glidemark::shell

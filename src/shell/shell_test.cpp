@@ -1,0 +1,185 @@
+// The shell in a real web view on a private Xvfb: the test page (testing/pages/assets/page.js)
+// calls commands through the page bridge and reports what came back; then a page outside the
+// shell's scheme tries the bridge's handler directly.
+#include "shell/shell.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/testing/xvfb_server.h"
+#include "platform/xdg_autostart.h"
+#include "shell/web_window.h"
+
+namespace glidemark::shell {
+namespace testing {
+WebAssetTable test_pages();
+}  // namespace testing
+
+namespace {
+
+constexpr const char* kForeignPage = R"(<!doctype html><script>
+  const call = JSON.stringify({ key: "00000000000000000000", command: "echo", args: {} });
+  window.webkit.messageHandlers.shell.postMessage(call).then(
+    (reply) => { document.title = "reply " + reply; },
+    (error) => { document.title = "error " + error; });
+</script>)";
+
+AppContext test_context() {
+  AppContext context;
+  context.product = {"Shell Test", "1.0.0", "com.glidemark.shelltest", "", "glidemark"};
+  context.windows = {
+      {.label = "main",
+       .page = "index.html",
+       .title = "Shell test",
+       .size = {400, 300},
+       .min_size = std::nullopt,
+       .centered = true,
+       .resizable = true,
+       .focused = true,
+       .transparent = false,
+       .decorations = true,
+       .always_on_top = false,
+       .visible_on_all_workspaces = false,
+       .skip_taskbar = false},
+      {.label = "hud",
+       .page = "hud.html",
+       .title = "Shell test overlay",
+       .size = {200, 100},
+       .min_size = std::nullopt,
+       .centered = false,
+       .resizable = false,
+       .focused = false,
+       .transparent = true,
+       .decorations = false,
+       .always_on_top = true,
+       .visible_on_all_workspaces = true,
+       .skip_taskbar = true},
+  };
+  context.grant = {.windows = {"main", "hud"}, .permissions = {"core:default"}};
+  context.icon = {2, 2, std::vector<std::uint8_t>(16, 200)};
+  context.assets = testing::test_pages();
+  return context;
+}
+
+// A folder of its own for the test's HOME and XDG folders, removed afterwards.
+class TemporaryHome {
+ public:
+  TemporaryHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "shell-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+      const auto folder = path_ / name;
+      std::filesystem::create_directories(folder);
+      setenv(name, folder.c_str(), 1);
+    }
+  }
+  ~TemporaryHome() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReachThem) {
+  auto xvfb = platform::testing::XvfbServer::start();
+  ASSERT_TRUE(xvfb.has_value()) << xvfb.error();
+  setenv("DISPLAY", (*xvfb)->display_name().c_str(), 1);
+  TemporaryHome home;
+
+  std::map<std::string, nlohmann::json> reports;
+  std::vector<std::string> dispatched;
+  bool windows_hidden_at_setup = false;
+  std::string foreign_title;
+  WebKitWebView* main_view = nullptr;
+
+  Builder builder;
+  builder.launch_at_login(std::make_unique<platform::XdgAutostart>("/bin/true"))
+      .setup([&](const std::shared_ptr<platform::AppHandle>& app, const std::vector<std::string>&)
+                 -> std::expected<void, std::string> {
+        auto* main = dynamic_cast<WebWindow*>(app->window("main"));
+        windows_hidden_at_setup = main && app->window("hud") && main->web_view() &&
+                                  !gtk_widget_get_visible(gtk_widget_get_toplevel(
+                                      GTK_WIDGET(main->web_view())));
+        main_view = main ? main->web_view() : nullptr;
+        return {};
+      })
+      .invoke_handler([&](const std::shared_ptr<platform::AppHandle>& app,
+                          platform::InvokeCall& call) {
+        dispatched.push_back(call.window + " " + call.command);
+        if (call.command == "echo") {
+          call.resolve(call.args.dump());
+        } else if (call.command == "fail") {
+          call.resolve(std::unexpected(std::string("That failed.")));
+        } else if (call.command == "emit") {
+          // From another thread too: both arrive on the main thread.
+          (void)app->emit("ping", R"({"n":1})");
+          std::thread([app] { (void)app->emit("bare", "null"); }).join();
+          call.resolve("null");
+        } else if (call.command == "report") {
+          const std::string name = call.args["name"];
+          reports[name] = nlohmann::json::parse(call.args["value"].get<std::string>());
+          call.resolve("null");
+          if (name == "done" || name == "page-error") {
+            // The shell refuses every navigation away from its scheme; with its handlers on the
+            // view blocked, a foreign page stands for one that got past it.
+            g_signal_handlers_block_matched(main_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                            nullptr, app->window("main"));
+            webkit_web_view_load_html(main_view, kForeignPage, "https://foreign.example/");
+          }
+        } else {
+          return false;
+        }
+        return true;
+      });
+  auto shell = builder.build(test_context(), {});
+  ASSERT_TRUE(shell.has_value()) << shell.error();
+  auto app = (*shell)->handle();
+
+  // The foreign page reports through its title; the test ends then, or after 30 seconds.
+  g_timeout_add_seconds(
+      30, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* view = *static_cast<WebKitWebView**>(data);
+        if (!view) return G_SOURCE_CONTINUE;
+        g_signal_connect(view, "notify::title", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
+                           const char* title = webkit_web_view_get_title(v);
+                           if (title && g_str_has_prefix(title, "reply ")) gtk_main_quit();
+                         }),
+                         nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      &main_view);
+  EXPECT_EQ((*shell)->run(), 0);
+  if (main_view) {
+    const char* title = webkit_web_view_get_title(main_view);
+    foreign_title = title ? title : "";
+  }
+
+  EXPECT_TRUE(windows_hidden_at_setup);
+  EXPECT_FALSE(reports.contains("page-error")) << reports["page-error"];
+  EXPECT_EQ(reports["echo"], nlohmann::json::parse(R"({"answered":{"text":"hello","n":[1,2]}})"));
+  // A failed command rejects with the error text itself.
+  EXPECT_EQ(reports["fail"], nlohmann::json::parse(R"({"type":"string","text":"That failed."})"));
+  EXPECT_EQ(reports["unknown"],
+            nlohmann::json::parse(
+                R"({"type":"string","text":"The program has no command \"no_such_command\"."})"));
+  EXPECT_EQ(reports["refused"], nlohmann::json::parse(R"({"type":"string","text":"This page may not call opener:open_url."})"));
+  EXPECT_EQ(reports["wrong-key"],
+            nlohmann::json::parse(
+                R"({"answered":"{\"error\":\"The call did not carry the window's invoke key.\"}"})"));
+  // Handlers get the payload alone, null without one; a stopped listener gets nothing more.
+  EXPECT_EQ(reports["events"], nlohmann::json::parse(R"([["ping",{"n":1}],["bare",null],["bare",null]])"));
+  EXPECT_EQ(foreign_title,
+            R"(reply {"error":"Only the program's own pages may call its commands."})");
+  // Neither refused call reached the dispatcher.
+  EXPECT_EQ(std::count(dispatched.begin(), dispatched.end(), "main echo"), 1);
+  EXPECT_TRUE(std::filesystem::exists(home.path() / "XDG_DATA_HOME/com.glidemark.shelltest"));
+}
+
+}  // namespace
+}  // namespace glidemark::shell

@@ -1,0 +1,74 @@
+#include "shell/tray.h"
+
+#include <utility>
+
+namespace glidemark::shell {
+
+namespace {
+
+struct ItemChoice {
+  std::string id;
+  std::weak_ptr<std::function<void(const std::string&)>> handler;
+};
+
+void item_activated(GtkMenuItem*, gpointer data) {
+  auto* choice = static_cast<ItemChoice*>(data);
+  if (auto handler = choice->handler.lock(); handler && *handler) (*handler)(choice->id);
+}
+
+void free_choice(gpointer data, GClosure*) { delete static_cast<ItemChoice*>(data); }
+
+}  // namespace
+
+std::expected<std::unique_ptr<Tray>, std::string> Tray::build(platform::TrayConfig config,
+                                                              const std::string& icon_path) {
+  for (const platform::TrayMenuEntry& entry : config.menu) {
+    if (!entry.separator && (entry.id.empty() || entry.text.empty())) {
+      return std::unexpected("A tray menu item needs an id and a text.");
+    }
+  }
+  if (config.id.empty()) return std::unexpected("The tray icon needs an id.");
+  auto handler = std::make_shared<std::function<void(const std::string&)>>(
+      std::move(config.on_menu_event));
+
+  GtkWidget* menu = gtk_menu_new();
+  g_object_ref_sink(menu);
+  for (const platform::TrayMenuEntry& entry : config.menu) {
+    GtkWidget* item = entry.separator ? gtk_separator_menu_item_new()
+                                      : gtk_menu_item_new_with_label(entry.text.c_str());
+    if (!entry.separator) {
+      g_signal_connect_data(item, "activate", G_CALLBACK(item_activated),
+                            new ItemChoice{entry.id, handler}, free_choice, GConnectFlags{});
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+  }
+  gtk_widget_show_all(menu);
+
+  AppIndicator* indicator = app_indicator_new(config.id.c_str(), icon_path.c_str(),
+                                              APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  if (!indicator) {
+    g_object_unref(menu);
+    return std::unexpected("The tray icon could not be created.");
+  }
+  app_indicator_set_menu(indicator, GTK_MENU(menu));
+  app_indicator_set_title(indicator, config.tooltip.c_str());
+  app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+  return std::unique_ptr<Tray>(new Tray(indicator, menu, std::move(handler)));
+}
+
+Tray::Tray(AppIndicator* indicator, GtkWidget* menu,
+           std::shared_ptr<std::function<void(const std::string&)>> handler)
+    : indicator_(indicator), menu_(menu), handler_(std::move(handler)) {}
+
+Tray::~Tray() {
+  app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
+  g_object_unref(indicator_);
+  gtk_widget_destroy(menu_);
+  g_object_unref(menu_);
+}
+
+void Tray::set_tooltip(const std::string& text) {
+  app_indicator_set_title(indicator_, text.c_str());
+}
+
+}  // namespace glidemark::shell

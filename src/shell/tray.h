@@ -1,0 +1,40 @@
+// The tray icon: a StatusNotifierItem through libayatana-appindicator3, with its menu. Panels
+// show the item's title where a tooltip would be, so the tooltip text is the title. With no tray
+// host on the session bus the library warns once and the icon simply does not appear. Main
+// thread only; the icon goes away when the Tray is destroyed.
+#pragma once
+
+#include <libayatana-appindicator/app-indicator.h>
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "platform/app_handle.h"
+
+namespace glidemark::shell {
+
+class Tray {
+ public:
+  // Builds the icon showing the image file `icon_path`. Failure: an item without an id or a
+  // text, or the indicator could not be made.
+  [[nodiscard]] static std::expected<std::unique_ptr<Tray>, std::string> build(
+      platform::TrayConfig config, const std::string& icon_path);
+  ~Tray();
+  Tray(const Tray&) = delete;
+  Tray& operator=(const Tray&) = delete;
+
+  void set_tooltip(const std::string& text);
+
+ private:
+  Tray(AppIndicator* indicator, GtkWidget* menu,
+       std::shared_ptr<std::function<void(const std::string&)>> handler);
+
+  // Set once at construction.
+  AppIndicator* const indicator_;
+  GtkWidget* const menu_;
+  // Shared with the menu items' signal handlers.
+  const std::shared_ptr<std::function<void(const std::string&)>> handler_;
+};
+
+}  // namespace glidemark::shell

@@ -1,0 +1,325 @@
+#include "shell/web_window.h"
+
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+
+#include "shell/capabilities.h"
+#include "shell/main_thread.h"
+
+namespace glidemark::shell {
+
+namespace {
+
+constexpr const char* kDeliverEvent = "window.__shellDeliver(event, payload); return 0;";
+
+GdkMonitor* monitor_of(GtkWindow* window) {
+  GtkWidget* widget = GTK_WIDGET(window);
+  gtk_widget_realize(widget);
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  GdkWindow* gdk_window = gtk_widget_get_window(widget);
+  GdkMonitor* monitor =
+      gdk_window ? gdk_display_get_monitor_at_window(display, gdk_window) : nullptr;
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) {
+    monitor = gdk_display_get_monitor(display, 0);
+  }
+  return monitor;
+}
+
+int scale_of(GtkWindow* window) { return std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(window))); }
+
+void configure_window(GtkWindow* window, const WindowSettings& settings) {
+  gtk_window_set_title(window, settings.title.c_str());
+  gtk_window_set_resizable(window, settings.resizable);
+  if (settings.resizable) {
+    gtk_window_set_default_size(window, settings.size.width, settings.size.height);
+  } else {
+    // A window the user cannot resize takes its size from its size request.
+    gtk_widget_set_size_request(GTK_WIDGET(window), settings.size.width, settings.size.height);
+  }
+  if (settings.min_size) {
+    GdkGeometry hints{};
+    hints.min_width = settings.min_size->width;
+    hints.min_height = settings.min_size->height;
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  if (settings.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  // A window that does not take the focus when shown must not take it later either: keys the
+  // program sends have to reach the window the user works in.
+  gtk_window_set_focus_on_map(window, settings.focused);
+  gtk_window_set_accept_focus(window, settings.focused);
+  gtk_window_set_decorated(window, settings.decorations);
+  gtk_window_set_keep_above(window, settings.always_on_top);
+  if (settings.visible_on_all_workspaces) gtk_window_stick(window);
+  gtk_window_set_skip_taskbar_hint(window, settings.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window, settings.skip_taskbar);
+  if (settings.transparent) {
+    // Without a compositing manager the window is simply opaque.
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window));
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) {
+      gtk_widget_set_visual(GTK_WIDGET(window), rgba);
+    }
+    gtk_widget_set_app_paintable(GTK_WIDGET(window), TRUE);
+  }
+}
+
+WebKitUserContentManager* bridge_content(const std::string& scheme, const std::string& key) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string pattern = scheme + "://*/*";
+  const char* allow[] = {pattern.c_str(), nullptr};
+  const std::string source = bridge_script(key);
+  WebKitUserScript* script = webkit_user_script_new(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler,
+                                                                         nullptr);
+  return content;
+}
+
+std::string closed_message(const std::string& label) {
+  return "The window \"" + label + "\" is closed.";
+}
+
+}  // namespace
+
+WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
+                     const WebWindowSetup& setup)
+    : host_(host), label_(settings.label), scheme_(setup.scheme), invoke_key_(setup.invoke_key) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  configure_window(window_, settings);
+
+  content_ = bridge_content(scheme_, invoke_key_);
+  WebKitSettings* web_settings = webkit_settings_new();
+  // A related view takes its web context (and web process) from the view it is related to.
+  view_ = WEBKIT_WEB_VIEW(
+      setup.related_view
+          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", setup.related_view,
+                         "user-content-manager", content_, "settings", web_settings,
+                         "is-controlled-by-automation", setup.automation, nullptr)
+          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
+                         "user-content-manager", content_, "settings", web_settings,
+                         "is-controlled-by-automation", setup.automation, nullptr));
+  g_object_unref(web_settings);
+  if (settings.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+  const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
+  g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_message), this);
+
+  if (setup.load_page) {
+    const std::string uri = scheme_ + "://localhost/" + settings.page;
+    webkit_web_view_load_uri(view_, uri.c_str());
+  }
+}
+
+WebWindow::~WebWindow() {
+  destroy();
+  if (content_) {
+    g_signal_handlers_disconnect_by_data(content_, this);
+    g_object_unref(content_);
+  }
+}
+
+template <typename Operation>
+auto WebWindow::with_window(Operation operation) {
+  using Result = std::invoke_result_t<Operation&, GtkWindow*>;
+  using Answer = std::conditional_t<std::is_void_v<Result>, std::expected<void, std::string>,
+                                    std::expected<Result, std::string>>;
+  return call_on_main_thread([this, operation = std::move(operation)]() -> Answer {
+    if (!window_) return std::unexpected(closed_message(label_));
+    if constexpr (std::is_void_v<Result>) {
+      operation(window_);
+      return {};
+    } else {
+      return operation(window_);
+    }
+  });
+}
+
+std::expected<void, std::string> WebWindow::show() {
+  return with_window([](GtkWindow* w) { gtk_widget_show(GTK_WIDGET(w)); });
+}
+
+std::expected<void, std::string> WebWindow::hide() {
+  return with_window([](GtkWindow* w) { gtk_widget_hide(GTK_WIDGET(w)); });
+}
+
+std::expected<void, std::string> WebWindow::focus() {
+  return with_window([](GtkWindow* w) { gtk_window_present(w); });
+}
+
+std::expected<void, std::string> WebWindow::unminimize() {
+  return with_window([](GtkWindow* w) { gtk_window_deiconify(w); });
+}
+
+std::expected<void, std::string> WebWindow::minimize() {
+  return with_window([](GtkWindow* w) { gtk_window_iconify(w); });
+}
+
+std::expected<void, std::string> WebWindow::close() {
+  return with_window([](GtkWindow* w) { gtk_window_close(w); });
+}
+
+std::expected<void, std::string> WebWindow::start_dragging() {
+  return with_window([](GtkWindow* w) {
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(w)));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return;
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(w, 1, x, y, GDK_CURRENT_TIME);
+  });
+}
+
+std::expected<void, std::string> WebWindow::set_ignore_cursor_events(bool ignore) {
+  return with_window([ignore](GtkWindow* w) {
+    // An empty input shape lets every mouse event through; GTK keeps a widget's shape across
+    // maps, unlike one set on the GDK window.
+    if (!ignore) {
+      gtk_widget_input_shape_combine_region(GTK_WIDGET(w), nullptr);
+      return;
+    }
+    cairo_region_t* empty = cairo_region_create();
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(w), empty);
+    cairo_region_destroy(empty);
+  });
+}
+
+std::expected<std::optional<platform::Monitor>, std::string> WebWindow::current_monitor() {
+  return with_window([](GtkWindow* w) -> std::optional<platform::Monitor> {
+    GdkMonitor* monitor = monitor_of(w);
+    if (!monitor) return std::nullopt;
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(monitor, &area);
+    const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+    return platform::Monitor{area.x * scale, area.y * scale, area.width * scale,
+                             area.height * scale};
+  });
+}
+
+std::expected<void, std::string> WebWindow::set_position(int x, int y) {
+  return with_window([x, y](GtkWindow* w) {
+    const int scale = scale_of(w);
+    gtk_window_move(w, x / scale, y / scale);
+  });
+}
+
+std::expected<void, std::string> WebWindow::set_size(int width, int height) {
+  return with_window([width, height](GtkWindow* w) {
+    const int scale = scale_of(w);
+    if (!gtk_window_get_resizable(w)) {
+      gtk_widget_set_size_request(GTK_WIDGET(w), width / scale, height / scale);
+    }
+    gtk_window_resize(w, width / scale, height / scale);
+  });
+}
+
+void WebWindow::destroy() {
+  if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+int WebWindow::listen(const std::string& event) {
+  const int id = next_listener_++;
+  listeners_.emplace(id, event);
+  return id;
+}
+
+void WebWindow::unlisten(int id) { listeners_.erase(id); }
+
+void WebWindow::deliver_event(const std::string& event, const std::string& payload_json) {
+  if (!view_) return;
+  bool listened = false;
+  for (const auto& [id, name] : listeners_) listened = listened || name == event;
+  if (!listened) return;
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || !is_own_page(uri, scheme_)) return;
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "payload",
+                        g_variant_new_string(payload_json.c_str()));
+  webkit_web_view_call_async_javascript_function(view_, kDeliverEvent, -1,
+                                                 g_variant_builder_end(&arguments), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  return window->host_.close_requested(*window) ? TRUE : FALSE;
+}
+
+void WebWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  window->open_.store(false);
+  window->window_ = nullptr;
+  window->view_ = nullptr;
+  window->listeners_.clear();
+}
+
+void WebWindow::on_view_close(WebKitWebView*, gpointer self) {
+  // A WebDriver session ending closes its view: the window goes with it.
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->window_) gtk_widget_destroy(GTK_WIDGET(window->window_));
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* window = static_cast<WebWindow*>(self);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri_text = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view uri = uri_text ? uri_text : "";
+  const bool own = is_own_page(uri, window->scheme_) || uri == "about:blank";
+  if (own && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // Nothing leaves the program's pages and no page opens windows; a link the user follows out
+  // of them goes to the desktop's handler instead.
+  webkit_policy_decision_ignore(decision);
+  const bool followed =
+      webkit_navigation_action_is_user_gesture(action) ||
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (!own && followed && page_may_open(uri)) window->host_.open_link(std::string(uri));
+  return TRUE;
+}
+
+void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebWindow*>(self)->listeners_.clear();
+}
+
+gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  const char* uri = window->view_ ? webkit_web_view_get_uri(window->view_) : nullptr;
+  std::string message;
+  if (jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    message = text;
+    g_free(text);
+  }
+  auto call = read_bridge_message(message, uri ? uri : "", window->scheme_, window->invoke_key_);
+  if (!call) {
+    pending->answer(std::unexpected(call.error()));
+    return TRUE;
+  }
+  window->host_.handle_call(*window, std::move(*call), std::move(pending));
+  return TRUE;
+}
+
+}  // namespace glidemark::shell

@@ -1,0 +1,115 @@
+// One window of the shell: a GTK window holding a WebKit web view that shows one embedded page,
+// with its own content manager, so a bridge message tells which window sent it. Created hidden
+// on the main thread; its platform::Window calls may come from any thread and run on the main
+// thread, the caller waiting for the outcome. The object outlives its GTK window: once that is
+// destroyed every call answers that the window is closed.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/app_handle.h"
+#include "shell/app_context.h"
+#include "shell/page_bridge.h"
+#include "shell/pending_reply.h"
+
+namespace glidemark::shell {
+
+class WebWindow;
+
+// What a window hands to its shell. Runs on the main thread.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  // A call that passed the bridge's checks; `reply` answers it.
+  virtual void handle_call(WebWindow& window, BridgeCall call,
+                           std::shared_ptr<PendingReply> reply) = 0;
+  // The user asked to close the window: true when it must stay.
+  virtual bool close_requested(WebWindow& window) = 0;
+  // A link the page's user followed out of the program's pages.
+  virtual void open_link(const std::string& url) = 0;
+};
+
+struct WebWindowSetup {
+  WebKitWebContext* context = nullptr;
+  // A view whose web process this one shares, or null for a process of its own.
+  WebKitWebView* related_view = nullptr;
+  std::string scheme;
+  std::string invoke_key;
+  bool automation = false;
+  // False under automation for the view the WebDriver session drives: it navigates itself.
+  bool load_page = true;
+};
+
+class WebWindow final : public platform::Window {
+ public:
+  // Main thread.
+  WebWindow(WindowHost& host, const WindowSettings& settings, const WebWindowSetup& setup);
+  ~WebWindow() override;
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
+  const std::string& label() const { return label_; }
+  // Any thread.
+  bool is_open() const { return open_.load(); }
+  // Main thread; null once the window is destroyed.
+  WebKitWebView* web_view() const { return view_; }
+
+  // platform::Window, any thread.
+  std::expected<void, std::string> show() override;
+  std::expected<void, std::string> hide() override;
+  std::expected<void, std::string> focus() override;
+  std::expected<void, std::string> unminimize() override;
+  std::expected<void, std::string> set_ignore_cursor_events(bool ignore) override;
+  std::expected<std::optional<platform::Monitor>, std::string> current_monitor() override;
+  std::expected<void, std::string> set_position(int x, int y) override;
+  std::expected<void, std::string> set_size(int width, int height) override;
+
+  // The window operations only pages ask for; any thread.
+  std::expected<void, std::string> minimize();
+  std::expected<void, std::string> close();
+  std::expected<void, std::string> start_dragging();
+
+  // Destroys the GTK window without asking the program. Main thread.
+  void destroy();
+
+  // Page listeners, main thread. Navigating to another page drops them all.
+  int listen(const std::string& event);
+  void unlisten(int id);
+  // Hands the event to the page when it listens to it. Main thread.
+  void deliver_event(const std::string& event, const std::string& payload_json);
+
+ private:
+  // Runs `operation` on the main thread with the GTK window, or answers that it is closed.
+  template <typename Operation>
+  auto with_window(Operation operation);
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
+                                   WebKitPolicyDecisionType, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*,
+                             gpointer self);
+  static void on_view_close(WebKitWebView*, gpointer self);
+
+  WindowHost& host_;
+  // Set once at construction.
+  const std::string label_;
+  const std::string scheme_;
+  const std::string invoke_key_;
+  std::atomic<bool> open_{true};
+  // Main thread only.
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  std::map<int, std::string> listeners_;
+  int next_listener_ = 1;
+};
+
+}  // namespace glidemark::shell
