@@ -1,10 +1,14 @@
 // Cost of the capture loop: one pass per frame while a finger draws, and the pass that ends a
-// drawing (its stroke-end delay passed) up to "hud:result", against 100 stored bindings in a
-// real SQLite file: loading them, recognising, counting the match's use and emitting.
+// drawing (its stroke-end delay passed) up to "hud:result", against 100 or 1000 stored
+// bindings with four learned variants each in a real SQLite file: loading them (the kept
+// list, after a match the one row whose use was counted), recognising, counting the match's
+// use and emitting. The median is reported as a counter (median_us), with the 90th percentile.
 //
-// Targets: a pass while drawing well under 50 us; end of drawing to "hud:result" under 5 ms.
+// Targets: a pass while drawing well under 50 us; end of drawing to "hud:result" under 1 ms
+// (median) with 100 bindings, under 5 ms with 1000.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
 #include "store/bindings.h"
+#include "store/learning.h"
 
 namespace glidemark::capture {
 namespace {
@@ -102,6 +107,7 @@ struct Bench {
     std::filesystem::remove_all(dir, ignored);
   }
 
+  // `count` bindings, each with four learned variants (its figure with more points).
   void add_bindings(int count) {
     for (int k = 0; k < count; ++k) {
       auto added = store::insert_binding(*db, {.name = "figure " + std::to_string(k),
@@ -111,6 +117,10 @@ struct Bench {
                                                .threshold = 0.72,
                                                .rotation_invariant = true});
       if (!added) std::abort();
+      store::update_learned_variants(*db, added->id, [k](auto) {
+        return std::vector<recognizer::PointList>{figure(k, 60), figure(k, 70), figure(k, 80),
+                                                  figure(k, 90)};
+      });
     }
   }
 
@@ -154,13 +164,17 @@ void BM_PassWhileDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWhileDrawing);
 
-// The pass at which a drawing's stroke-end delay has passed, up to "hud:result", with 100
-// bindings stored. Arg 1: the drawing matches one of them (its use is counted in the file);
-// arg 0: it matches none.
+// The pass at which a drawing's stroke-end delay has passed, up to "hud:result", with the
+// first argument's number of bindings stored. Second argument 1: the drawing matches one of
+// them (its use is counted in the file); 0: it matches none.
 void BM_EndOfDrawingToResult(benchmark::State& state) {
   Bench bench;
-  bench.add_bindings(100);
-  const bool matching = state.range(0) == 1;
+  bench.add_bindings(static_cast<int>(state.range(0)));
+  // The first load after start reads and prepares every binding; drawings after it find them
+  // kept.
+  if (!store::load_prepared_bindings(*bench.db)) std::abort();
+  const bool matching = state.range(1) == 1;
+  std::vector<double> us;
   const recognizer::PointList drawing =
       matching ? figure(42, 64)
                : recognizer::PointList{{0.1, 0.1}, {0.2, 0.9}, {0.3, 0.1}, {0.4, 0.9}, {0.5, 0.1},
@@ -176,11 +190,20 @@ void BM_EndOfDrawingToResult(benchmark::State& state) {
     bench.frame({}, now);
     now += milliseconds(120);
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     bench.loop->pass(nullptr, now);  // the drawing ends: recognition and "hud:result"
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                     .count());
   }
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p90_us"] = us[us.size() * 9 / 10];
   if (bench.app->results != state.iterations()) state.SkipWithError("a drawing gave no result");
 }
-BENCHMARK(BM_EndOfDrawingToResult)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndOfDrawingToResult)
+    ->ArgNames({"bindings", "matching"})
+    ->ArgsProduct({{100, 1000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace glidemark::capture

@@ -1,84 +1,69 @@
 // Cost of the recogniser's hot path: normalising one drawing, and recognising one drawing
-// against many enabled bindings (each with its saved shape and four learned variants, all
-// normalised again on every call, as the recogniser never caches templates).
+// against many enabled bindings, each with its saved shape and four learned variants: with
+// the templates built on each call (`recognize_stroke`) and prepared beforehand
+// (`recognize_prepared`, as the capture loop uses them).
 //
-// Target: one drawing against 100 bindings in under 2 ms on one core, and a cost linear in the
-// number of templates (the reported complexity).
+// BM_AgainstTextbook runs, on the same drawings and in turn within each iteration, our
+// recogniser (templates prepared), its first plain form (testing/reference_recognizer.h,
+// templates built on each call) and the textbook one-stroke recogniser
+// (textbook_recognizer.h) with its templates prepared once and prepared on each call, and
+// reports the median time of each and the ratios "textbook / ours" and "first form / ours".
+// Targets: at least 2 against the textbook recogniser preparing on each call, above 1 against
+// it prepared once.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <numbers>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "recognizer/normalize.h"
 #include "recognizer/records.h"
 #include "recognizer/score.h"
+#include "recognizer/testing/random_shapes.h"
+#include "recognizer/testing/reference_recognizer.h"
+#include "textbook_recognizer.h"
 
 namespace glidemark::recognizer {
 namespace {
 
+using testing::random_bindings;
+using testing::random_curve;
+using testing::sample;
+
 constexpr std::size_t kVariantsPerBinding = 4;
-constexpr std::size_t kTemplatesPerBinding = 1 + kVariantsPerBinding;
+constexpr std::int64_t kTemplatesPerBinding = 1 + kVariantsPerBinding;
 
-// A smooth random curve in the unit square: a sum of three harmonics per axis, sampled at
-// `count` points, with a little jitter so that variants of one curve differ.
-struct Curve {
-  double amplitude[2][3];
-  double phase[2][3];
-  double span;
-};
-
-Curve random_curve(std::mt19937& rng) {
-  std::uniform_real_distribution<double> amplitude(0.05, 0.2);
-  std::uniform_real_distribution<double> phase(0.0, 2 * std::numbers::pi);
-  std::uniform_real_distribution<double> span(1.0, 2 * std::numbers::pi);
-  Curve c{};
-  for (int axis = 0; axis < 2; ++axis) {
-    for (int k = 0; k < 3; ++k) {
-      c.amplitude[axis][k] = amplitude(rng) / (k + 1);
-      c.phase[axis][k] = phase(rng);
-    }
+PreparedBindings prepared(const std::vector<Binding>& bindings) {
+  PreparedBindings out;
+  for (const Binding& b : bindings) {
+    out.push_back(std::make_shared<const PreparedBinding>(prepare_binding(b)));
   }
-  c.span = span(rng);
-  return c;
+  return out;
 }
 
-PointList sample(const Curve& c, std::size_t count, double jitter, std::mt19937& rng) {
-  std::normal_distribution<double> noise(0.0, jitter);
-  PointList points(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double u = c.span * static_cast<double>(i) / static_cast<double>(count - 1);
-    double xy[2];
-    for (int axis = 0; axis < 2; ++axis) {
-      xy[axis] = 0.5;
-      for (int k = 0; k < 3; ++k) {
-        xy[axis] += c.amplitude[axis][k] * std::cos((k + 1) * u + c.phase[axis][k]);
-      }
-    }
-    points[i] = Point{xy[0] + noise(rng), xy[1] + noise(rng)};
+// Every point list of the bindings, as the textbook recogniser's templates.
+std::vector<PointList> point_lists(const std::vector<Binding>& bindings) {
+  std::vector<PointList> out;
+  for (const Binding& b : bindings) {
+    out.push_back(b.points);
+    out.insert(out.end(), b.variants.begin(), b.variants.end());
   }
-  return points;
+  return out;
 }
 
-std::vector<Binding> random_bindings(std::size_t count, std::mt19937& rng) {
-  std::vector<Binding> bindings(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Curve curve = random_curve(rng);
-    Binding& b = bindings[i];
-    b.id = "binding-" + std::to_string(i);
-    b.name = "Gesture " + std::to_string(i);
-    b.points = sample(curve, 64, 0.0, rng);
-    for (std::size_t v = 0; v < kVariantsPerBinding; ++v) {
-      b.variants.push_back(sample(curve, 64, 0.004, rng));
-    }
-    b.action = ShellAction{"true"};
-    b.threshold = 0.72;
-    b.rotation_invariant = i % 2 == 0;
-    b.use_count = static_cast<std::int64_t>(rng() % 50);
-  }
-  return bindings;
+std::vector<PointList> drawings(std::mt19937& rng) {
+  std::vector<PointList> out;
+  for (int i = 0; i < 16; ++i) out.push_back(sample(random_curve(rng), 200, 0.002, rng));
+  return out;
+}
+
+void set_templates(benchmark::State& state) {
+  state.SetComplexityN(state.range(0) * kTemplatesPerBinding);
+  state.counters["templates"] = static_cast<double>(state.range(0) * kTemplatesPerBinding);
 }
 
 void BM_NormalizeStroke(benchmark::State& state) {
@@ -91,25 +76,82 @@ void BM_NormalizeStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_NormalizeStroke)->ArgName("rotation_invariant")->Arg(0)->Arg(1);
 
-void BM_RecognizeStroke(benchmark::State& state) {
+// One drawing against the first argument's number of bindings, recognised with templates
+// prepared beforehand (`kPrepared`) or built on each call.
+template <bool kPrepared>
+void BM_Recognize(benchmark::State& state) {
   std::mt19937 rng(7);
-  const std::vector<Binding> bindings =
-      random_bindings(static_cast<std::size_t>(state.range(0)), rng);
+  const auto bindings =
+      random_bindings(static_cast<std::size_t>(state.range(0)), kVariantsPerBinding, rng);
+  const PreparedBindings kept = kPrepared ? prepared(bindings) : PreparedBindings{};
   const PointList drawing = sample(random_curve(rng), 200, 0.002, rng);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(recognize_stroke(bindings, drawing));
+    benchmark::DoNotOptimize(kPrepared ? recognize_prepared(kept, drawing)
+                                       : recognize_stroke(bindings, drawing));
   }
-  state.SetComplexityN(state.range(0) * static_cast<std::int64_t>(kTemplatesPerBinding));
-  state.counters["templates"] =
-      static_cast<double>(state.range(0) * static_cast<std::int64_t>(kTemplatesPerBinding));
+  set_templates(state);
 }
-BENCHMARK(BM_RecognizeStroke)
+// 10, 100 and 1000 bindings, with the cost per template reported.
+void list_sizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("bindings")->Arg(10)->Arg(100)->Arg(1000);
+  b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+BENCHMARK(BM_Recognize<false>)->Name("BM_RecognizeStroke")->Apply(list_sizes);
+BENCHMARK(BM_Recognize<true>)->Name("BM_RecognizePrepared")->Apply(list_sizes);
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_AgainstTextbook(benchmark::State& state) {
+  std::mt19937 rng(11);
+  const auto bindings =
+      random_bindings(static_cast<std::size_t>(state.range(0)), kVariantsPerBinding, rng);
+  const PreparedBindings ours = prepared(bindings);
+  const std::vector<PointList> lists = point_lists(bindings);
+  const bench::TextbookRecognizer textbook(lists);
+  const std::vector<PointList> drawn = drawings(rng);
+
+  const std::function<void(const PointList&)> contenders[] = {
+      [&](const PointList& d) { benchmark::DoNotOptimize(recognize_prepared(ours, d)); },
+      [&](const PointList& d) {
+        benchmark::DoNotOptimize(testing::reference_recognize_stroke(bindings, d));
+      },
+      [&](const PointList& d) { benchmark::DoNotOptimize(textbook.recognize(d)); },
+      [&](const PointList& d) { benchmark::DoNotOptimize(bench::recognize_unprepared(lists, d)); },
+  };
+  constexpr std::size_t kContenders = std::size(contenders);
+  std::vector<double> seconds[kContenders];
+  std::size_t round = 0;
+  for (auto _ : state) {
+    const PointList& d = drawn[round % drawn.size()];
+    // A different one goes first in each round, so none always runs on a cold cache.
+    for (std::size_t j = 0; j < kContenders; ++j) {
+      const std::size_t c = (round + j) % kContenders;
+      const auto start = std::chrono::steady_clock::now();
+      contenders[c](d);
+      seconds[c].push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    ++round;
+  }
+  const double us[] = {median(seconds[0]) * 1e6, median(seconds[1]) * 1e6, median(seconds[2]) * 1e6,
+                       median(seconds[3]) * 1e6};
+  state.counters["ours_us"] = us[0];
+  state.counters["first_form_us"] = us[1];
+  state.counters["textbook_prepared_us"] = us[2];
+  state.counters["textbook_each_call_us"] = us[3];
+  state.counters["x_first_form"] = us[1] / us[0];
+  state.counters["x_textbook_prepared"] = us[2] / us[0];
+  state.counters["x_textbook_each_call"] = us[3] / us[0];
+  set_templates(state);
+}
+BENCHMARK(BM_AgainstTextbook)
     ->ArgName("bindings")
-    ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glidemark::recognizer

@@ -138,9 +138,15 @@ class Watcher:
         matching = [entry for entry in entries if entry["label"] == label]
         if not matching:
             raise RuntimeError("no menu entry is labelled " + json.dumps(label))
-        self.call(bus_name, menu_path, MENU_INTERFACE, "Event",
-                  GLib.Variant("(isvu)", (matching[0]["id"], "clicked",
-                                          GLib.Variant("s", ""), int(time.time()))), "()")
+        try:
+            self.call(bus_name, menu_path, MENU_INTERFACE, "Event",
+                      GLib.Variant("(isvu)", (matching[0]["id"], "clicked",
+                                              GLib.Variant("s", ""), int(time.time()))), "()")
+        except GLib.Error as error:
+            # A program that quits on the click may leave the bus before it answers; the
+            # click was delivered all the same.
+            if Gio.DBusError.get_remote_error(error) != "org.freedesktop.DBus.Error.NoReply":
+                raise
         return matching[0]["id"]
 
     def handle(self, line):

@@ -41,3 +41,17 @@ test("closing main hides it and the program keeps running", async (t) => {
   assert.equal(session.exitStatus(), null, "still running");
   assert.deepEqual(await session.run(listenRoundTrip), { value: "function" });
 });
+
+test(
+  "quit_app from the page ends the program with 0",
+  { todo: "until the command table answers quit_app" },
+  async (t) => {
+    const desktop = await startDesktop(t);
+    const session = await startSession(desktop);
+    await session.waitForLog(lines.hotkey);
+    await session.open(mainPageUrl);
+    // The program ends before it could answer: the script does not wait for the answer.
+    await session.run(`window.__shell.invoke("quit_app", {}); arguments[arguments.length - 1](null);`);
+    assert.deepEqual(await session.waitForExit(), { code: 0 });
+  },
+);

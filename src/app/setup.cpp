@@ -13,6 +13,8 @@
 #include "capture/gesture_runtime.h"
 #include "capture/hud_overlay.h"
 #include "capture/start_capture.h"
+#include "platform/linux_desktop_controls.h"
+#include "platform/linux_privacy.h"
 #include "platform/x11_cursor.h"
 #include "platform/x11_keyboard.h"
 #include "platform/xdg_dirs.h"
@@ -45,7 +47,8 @@ std::string multitouch_library() {
 void log_capture_start(const std::shared_ptr<AppState>& state, const SetupHost& host,
                        const std::shared_ptr<platform::AppHandle>& app) {
   auto started = host.start_capture(
-      capture_services(state, app, actions::ActionHost{.keyboard = host.keyboard}));
+      capture_services(state, app,
+                       actions::ActionHost{.keyboard = host.keyboard, .desktop = host.desktop}));
   if (started) {
     host.diagnostic("[glidemark] capture ready: " + *started);
     return;
@@ -77,13 +80,16 @@ SetupHost desktop_host() {
   // The keyboard serves every action thread, which may outlive any scope: it lives as long as
   // the process.
   static platform::X11Keyboard keyboard;
+  static platform::LinuxDesktopControls desktop(keyboard);
   return {
       .data_dir = app_data_directory(),
       .cursor = desktop_cursor(),
       .keyboard = keyboard,
+      .desktop = desktop,
       .start_capture =
           [library = multitouch_library()](capture::CaptureServices services) {
-            return capture::start_capture(std::move(services), library);
+            platform::LinuxPrivacy privacy;
+            return capture::start_capture(std::move(services), privacy, library);
           },
       .diagnostic =
           [](const std::string& line) {

@@ -30,6 +30,7 @@
 #include "capture/multitouch_loader.h"
 #include "platform/app_handle.h"
 #include "platform/cursor.h"
+#include "platform/desktop_controls.h"
 #include "platform/keyboard.h"
 
 namespace glidemark::app {
@@ -49,6 +50,8 @@ struct SetupHost {
   std::shared_ptr<platform::Cursor> cursor;
   // Where the actions' key chords go. Must outlive every action thread (the process).
   platform::Keyboard& keyboard;
+  // Where the built-in desktop controls go. Must outlive every action thread (the process).
+  platform::DesktopControls& desktop;
   // Starts capture with the given services: answers "N multitouch device(s)" or the error.
   std::function<capture::Result<std::string>(capture::CaptureServices)> start_capture;
   // Writes one diagnostic line (given without its line feed).
@@ -56,8 +59,9 @@ struct SetupHost {
 };
 
 // The host of the running program: the data folder of `app_data_directory`, the X11 pointer
-// (one that stays visible when the display offers no XFixes 4), the X11 keyboard, the
-// process's capture start with the framework described above, and standard error.
+// (one that stays visible when the display offers no XFixes 4), the X11 keyboard and the
+// desktop's own controls, the process's capture start (which asks the Linux privacy probes
+// why no touchpad was found) with the framework described above, and standard error.
 [[nodiscard]] SetupHost desktop_host();
 
 // $XDG_DATA_HOME/com.glidemark.app (~/.local/share/com.glidemark.app when XDG_DATA_HOME is

@@ -16,6 +16,8 @@
 #include "platform/keyboard.h"
 #include "platform/testing/recording_app_handle.h"
 #include "platform/testing/recording_cursor.h"
+#include "platform/testing/recording_desktop_controls.h"
+#include "platform/testing/recording_privacy.h"
 #include "platform/testing/recording_keyboard.h"
 #include "platform/testing/scripted_multitouch.h"
 #include "store/app_state.h"
@@ -58,14 +60,16 @@ class SetupTest : public ::testing::Test {
 
   SetupHost host() {
     static platform::testing::RecordingKeyboard keyboard;
+    static platform::testing::RecordingDesktopControls desktop;
     return {
         .data_dir = app_data_directory(),
         .cursor = std::make_shared<platform::testing::RecordingCursor>(),
         .keyboard = keyboard,
+        .desktop = desktop,
         .start_capture =
             [this](capture::CaptureServices services) {
               return capture::start_capture_with(cell_, kScripted, capture::on_contact_frame,
-                                                 std::move(services));
+                                                 std::move(services), privacy_);
             },
         .diagnostic = [this](const std::string& line) { lines_.push_back(line); },
     };
@@ -83,6 +87,7 @@ class SetupTest : public ::testing::Test {
 
   std::filesystem::path home_;
   capture::FrameSenderCell cell_;
+  platform::testing::RecordingPrivacy privacy_;
   std::vector<std::string> lines_;
   std::shared_ptr<RecordingAppHandle> app_ = std::make_shared<RecordingAppHandle>();
 };

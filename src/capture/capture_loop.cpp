@@ -128,17 +128,18 @@ void CaptureLoop::dispatch(const CaptureEvent& event) {
 
 void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   services_.runtime->disarm();
-  auto loaded = store::load_bindings(*services_.db);
-  const std::vector<recognizer::Binding> bindings =
-      loaded ? std::move(*loaded) : std::vector<recognizer::Binding>{};
+  // The store keeps the decoded bindings and their templates while nothing changes them.
+  auto loaded = store::load_prepared_bindings(*services_.db);
+  const std::shared_ptr<const recognizer::PreparedBindings> bindings =
+      loaded ? std::move(*loaded) : std::make_shared<const recognizer::PreparedBindings>();
   // Recognition sees one continuous path: the breaks are not passed on.
-  const recognizer::MatchResult result = recognizer::recognize_stroke(bindings, drawing.points);
+  const recognizer::MatchResult result = recognizer::recognize_prepared(*bindings, drawing.points);
 
   if (result.matched && result.binding_id) {
-    for (const recognizer::Binding& binding : bindings) {
-      if (binding.id != *result.binding_id) continue;
-      count_and_learn(binding, result.score, drawing.points);
-      effects_.start_action(binding.action);
+    for (const auto& prepared : *bindings) {
+      if (prepared->binding.id != *result.binding_id) continue;
+      count_and_learn(*prepared, result.score, drawing.points);
+      effects_.start_action(prepared->binding.action);
       break;
     }
   }
@@ -147,11 +148,11 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   effects_.start_auto_hide(result.matched);
 }
 
-void CaptureLoop::count_and_learn(const recognizer::Binding& binding, double score,
+void CaptureLoop::count_and_learn(const recognizer::PreparedBinding& prepared, double score,
                                   const recognizer::PointList& drawn) {
-  store::record_binding_use(*services_.db, binding.id, store::unix_now());
-  if (!should_learn(binding, score, drawn)) return;
-  store::update_learned_variants(*services_.db, binding.id,
+  store::record_binding_use(*services_.db, prepared.binding.id, store::unix_now());
+  if (!should_learn(prepared, score, drawn)) return;
+  store::update_learned_variants(*services_.db, prepared.binding.id,
                                  [&drawn](std::vector<recognizer::PointList> stored) {
                                    return with_learned_variant(std::move(stored), drawn);
                                  });

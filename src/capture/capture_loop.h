@@ -30,6 +30,7 @@
 #include "capture/gesture_runtime.h"
 #include "capture/hud_overlay.h"
 #include "platform/app_handle.h"
+#include "recognizer/prepared_binding.h"
 #include "recognizer/records.h"
 #include "store/database.h"
 
@@ -86,7 +87,7 @@ class CaptureLoop {
  private:
   void dispatch(const CaptureEvent& event);
   void recognize(const recognizer::Stroke& drawing);
-  void count_and_learn(const recognizer::Binding& binding, double score,
+  void count_and_learn(const recognizer::PreparedBinding& prepared, double score,
                        const recognizer::PointList& drawn);
   void emit(const std::string& event, const std::string& payload_json);
 

@@ -7,12 +7,13 @@
 
 namespace glidemark::capture {
 
-bool should_learn(const recognizer::Binding& binding, double score,
+bool should_learn(const recognizer::PreparedBinding& prepared, double score,
                   const recognizer::PointList& drawn) {
   if (score < kLearnFloor) return false;
-  const auto template_of_drawing = recognizer::normalize_stroke(drawn, binding.rotation_invariant);
+  const auto template_of_drawing =
+      recognizer::normalize_stroke(drawn, prepared.binding.rotation_invariant);
   if (!template_of_drawing) return false;
-  const auto templates = recognizer::binding_templates(binding);
+  const auto& templates = prepared.templates;
   return std::none_of(templates.begin(), templates.end(), [&](const auto& stored) {
     return recognizer::score_templates(*template_of_drawing, stored) > kLearnCeiling;
   });

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "recognizer/prepared_binding.h"
 #include "recognizer/records.h"
 
 namespace glidemark::capture {
@@ -17,9 +18,10 @@ inline constexpr double kLearnFloor = 0.86;
 inline constexpr double kLearnCeiling = 0.97;
 inline constexpr std::size_t kMaxVariants = 4;
 
-// Whether `drawn` (the raw points of the drawing) is learned for `binding`, matched with
-// `score`. False also when the drawing yields no template.
-[[nodiscard]] bool should_learn(const recognizer::Binding& binding, double score,
+// Whether `drawn` (the raw points of the drawing) is learned for the binding of `prepared`
+// (compared with its prepared templates), matched with `score`. False also when the drawing
+// yields no template.
+[[nodiscard]] bool should_learn(const recognizer::PreparedBinding& prepared, double score,
                                 const recognizer::PointList& drawn);
 
 // `stored` with `drawn` appended and the oldest dropped beyond 4.

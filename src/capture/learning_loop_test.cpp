@@ -122,9 +122,10 @@ TEST_F(RecognitionTest, OnlyAConfidentDrawingThatAddsSomethingIsLearned) {
 
 TEST_F(RecognitionTest, TheLearningFloorIsInclusive) {
   const recognizer::Binding binding = add_binding(vee(0.6));
-  EXPECT_TRUE(should_learn(binding, 0.86, vee(0.5)));
-  EXPECT_FALSE(should_learn(binding, 0.8599, vee(0.5)));
-  EXPECT_FALSE(should_learn(binding, 0.95, PointList{{0.5, 0.5}}));  // no template
+  EXPECT_TRUE(should_learn(recognizer::prepare_binding(binding), 0.86, vee(0.5)));
+  EXPECT_FALSE(should_learn(recognizer::prepare_binding(binding), 0.8599, vee(0.5)));
+  EXPECT_FALSE(should_learn(recognizer::prepare_binding(binding), 0.95,
+                            PointList{{0.5, 0.5}}));  // no template
 }
 
 TEST_F(RecognitionTest, TheNewestFourVariantsAreKeptWithTheNewOneLast) {

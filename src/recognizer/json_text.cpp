@@ -53,9 +53,22 @@ void append_scalar(std::string& out, const Json& value) {
   }
 }
 
+// The layout between members and elements: compact (no blanks at all), or each member and
+// element on a line of its own, indented by `indent` spaces per level.
+struct Layout {
+  int indent = 0;  // 0: compact
+
+  void line(std::string& out, std::size_t depth) const {
+    if (!indent) return;
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent) * depth, ' ');
+  }
+  const char* colon() const { return indent ? ": " : ":"; }
+};
+
 // Writes arrays and objects with a stack of its own instead of recursing, so that a value
 // nested however deep (the parser accepts any depth) cannot overflow the thread's stack.
-void append_json(std::string& out, const Json& root) {
+void append_json(std::string& out, const Json& root, const Layout& layout) {
   struct Open {
     const Json* container;
     Json::const_iterator next;
@@ -65,8 +78,12 @@ void append_json(std::string& out, const Json& root) {
   while (true) {
     if (value != nullptr) {
       if (value->is_array() || value->is_object()) {
-        out += value->is_array() ? '[' : '{';
-        open.push_back({value, value->cbegin()});
+        if (value->empty()) {
+          out += value->is_array() ? "[]" : "{}";
+        } else {
+          out += value->is_array() ? '[' : '{';
+          open.push_back({value, value->cbegin()});
+        }
       } else {
         append_scalar(out, *value);
       }
@@ -75,18 +92,32 @@ void append_json(std::string& out, const Json& root) {
     if (open.empty()) return;
     Open& top = open.back();
     if (top.next == top.container->cend()) {
-      out += top.container->is_array() ? ']' : '}';
+      const char close = top.container->is_array() ? ']' : '}';
       open.pop_back();
+      // A closing bracket stands at the indentation of the line that opened it.
+      layout.line(out, open.size());
+      out += close;
       continue;
     }
     if (top.next != top.container->cbegin()) out += ',';
+    layout.line(out, open.size());
     if (top.container->is_object()) {
       append_string(out, top.next.key());
-      out += ':';
+      out += layout.colon();
     }
     value = &*top.next;
     ++top.next;
   }
+}
+
+Result<std::string> write_with_layout(const Json& value, const Layout& layout) {
+  std::string out;
+  try {
+    append_json(out, value, layout);
+  } catch (const Json::exception& error) {
+    return std::unexpected(error.what());
+  }
+  return out;
 }
 
 }  // namespace
@@ -140,14 +171,10 @@ void append_finite_float(std::string& out, double value) {
   out += std::to_string(exponent);
 }
 
-Result<std::string> write_json(const Json& value) {
-  std::string out;
-  try {
-    append_json(out, value);
-  } catch (const Json::exception& error) {
-    return std::unexpected(error.what());
-  }
-  return out;
+Result<std::string> write_json(const Json& value) { return write_with_layout(value, {}); }
+
+Result<std::string> write_indented_json(const Json& value) {
+  return write_with_layout(value, {.indent = 2});
 }
 
 Result<void> refuse_byte_order_mark(std::string_view text) {

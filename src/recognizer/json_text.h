@@ -20,6 +20,12 @@ using Result = std::expected<T, std::string>;
 // describe. Fails only on a string or key that is not valid UTF-8, with the library's message.
 [[nodiscard]] Result<std::string> write_json(const Json& value);
 
+// The same text laid out for people (the backup file): every member and element on a line of
+// its own, indented by two spaces per level, ": " after each key, a closing bracket on its own
+// line at the indentation of the line that opened it, an empty array or object as "[]" or "{}",
+// and no line break at the end.
+[[nodiscard]] Result<std::string> write_indented_json(const Json& value);
+
 // Appends the writer's text of a finite float: the shortest digits that read back to the
 // same value, ".0" on whole numbers, exponent form only below 1e-5 or from 1e16 on.
 void append_finite_float(std::string& out, double value);

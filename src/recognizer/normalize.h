@@ -4,7 +4,8 @@
 //
 // Every function here is pure: no state, no locks, no I/O, no exceptions. Any thread may call
 // any of them at any time. A template lives in fixed-size storage, so building or copying one
-// allocates nothing; templates are built for each comparison and never cached.
+// allocates nothing. A binding's templates depend only on its shape, variants, breaks and
+// rotation flag, so callers may build them once and keep them (prepared_binding.h).
 #pragma once
 
 #include <array>

@@ -1,59 +1,20 @@
 #include "recognizer/score.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <experimental/simd>
+#include <span>
 #include <variant>
+
+#include "recognizer/template_batch.h"
 
 namespace glidemark::recognizer {
 namespace {
 
-// Half-widths of the rotation search: narrow when neither template was turned to its
-// indicative angle, a quarter turn either way otherwise.
-constexpr double kNarrowSearch = 0.26;
-constexpr double kWideSearch = 0.7853981633974483;
-constexpr int kGoldenSteps = 12;
-constexpr double kPhi = 0.618033988749895;
-constexpr double kOneMinusPhi = 0.381966011250105;
-// Half the diagonal of the 250 box: a mean point distance this large scores 0.
-constexpr double kPointDistanceScale = 176.7766952966369;
-constexpr double kHistogramDistanceScale = 0.65;
 constexpr double kTieWindow = 0.02;
 constexpr double kVariantSurcharge = 0.02;
 constexpr double kMaxSurcharge = 0.08;
 constexpr double kMaxThreshold = 0.98;
-
-// The mean distance between the i-th point of `drawn`, as `place` puts it, and the i-th point of
-// `stored`. This is the hot path of recognition (15 evaluations per comparison), so points are
-// placed and distances squared in one pass and the square roots are taken several lanes at a
-// time. A square root is correctly rounded in every lane width and the sum runs in index order,
-// so the result has the same bits as a plain loop of `std::sqrt`.
-template <class Place>
-double mean_distance(const TemplatePoints& drawn, const TemplatePoints& stored, Place place) {
-  namespace stdx = std::experimental;
-  using Lanes = stdx::native_simd<double>;
-  static_assert(kTemplatePoints % Lanes::size() == 0);
-  alignas(stdx::memory_alignment_v<Lanes>) std::array<double, kTemplatePoints> d;
-  for (std::size_t i = 0; i < kTemplatePoints; ++i) {
-    const Point p = place(drawn[i]);
-    const double dx = stored[i].x - p.x;
-    const double dy = stored[i].y - p.y;
-    d[i] = dx * dx + dy * dy;
-  }
-  for (std::size_t i = 0; i < kTemplatePoints; i += Lanes::size()) {
-    stdx::sqrt(Lanes(&d[i], stdx::vector_aligned)).copy_to(&d[i], stdx::vector_aligned);
-  }
-  double sum = 0.0;
-  for (double v : d) sum += v;
-  return sum / static_cast<double>(kTemplatePoints);
-}
-
-// The smaller of two distances; a value that is not a number loses to any that is.
-double smaller(double current, double candidate) {
-  return std::isnan(current) || candidate < current ? candidate : current;
-}
 
 template <class... Fs>
 struct Overloaded : Fs... {
@@ -63,52 +24,10 @@ struct Overloaded : Fs... {
 }  // namespace
 
 double score_templates(const NormalizedTemplate& drawn, const NormalizedTemplate& stored) {
-  const double half_width =
-      drawn.rotation_sensitive && stored.rotation_sensitive ? kNarrowSearch : kWideSearch;
-  // D(theta): the drawing turned by theta about its centroid (the same for every turn, so it
-  // is computed once), against the stored points.
-  const Point center = centroid(drawn.points);
-  const auto turned_distance = [&](double theta) {
-    const double cos_t = std::cos(theta);
-    const double sin_t = std::sin(theta);
-    return mean_distance(drawn.points, stored.points,
-                         [&](Point p) { return turn_about(p, center, cos_t, sin_t); });
-  };
-
-  // Golden-section search for the turn of the drawing that brings it closest.
-  double lo = -half_width;
-  double hi = half_width;
-  double x1 = kPhi * lo + kOneMinusPhi * hi;
-  double f1 = turned_distance(x1);
-  double x2 = kOneMinusPhi * lo + kPhi * hi;
-  double f2 = turned_distance(x2);
-  for (int step = 0; step < kGoldenSteps; ++step) {
-    if (f1 < f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = kPhi * lo + kOneMinusPhi * hi;
-      f1 = turned_distance(x1);
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = kOneMinusPhi * lo + kPhi * hi;
-      f2 = turned_distance(x2);
-    }
-  }
-  const double unturned = mean_distance(drawn.points, stored.points, [](Point p) { return p; });
-  const double d = smaller(smaller(unturned, f1), f2);
-
-  double histogram_sum = 0.0;
-  for (std::size_t k = 0; k < drawn.histogram.size(); ++k) {
-    histogram_sum += std::abs(drawn.histogram[k] - stored.histogram[k]);
-  }
-  const double h = 0.5 * histogram_sum;
-
-  const double point_score = std::clamp(1.0 - d / kPointDistanceScale, 0.0, 1.0);
-  const double histogram_score = std::clamp(1.0 - h / kHistogramDistanceScale, 0.0, 1.0);
-  return (3.0 * point_score + histogram_score) * 0.25;
+  const NormalizedTemplate* const one[] = {&stored};
+  double score = 0.0;
+  score_template_batch(drawn, one, std::span(&score, 1));
+  return score;
 }
 
 std::string action_summary(const Action& action) {
@@ -141,22 +60,53 @@ double effective_threshold(const Binding& binding) {
   return threshold;
 }
 
-MatchResult recognize_stroke(const std::vector<Binding>& bindings, const PointList& drawn) {
+namespace {
+
+// One binding of the list and the templates it is compared with.
+struct Candidate {
+  const Binding* binding;
+  std::span<const NormalizedTemplate> templates;
+};
+
+MatchResult best_match(std::span<const Candidate> candidates, const PointList& drawn) {
   const std::optional<NormalizedTemplate> invariant = normalize_stroke(drawn, true);
   const std::optional<NormalizedTemplate> sensitive = normalize_stroke(drawn, false);
 
+  // Every template of every binding that takes part, scored in two runs (one per drawn
+  // template); scores[j] belongs to the j-th template in list order.
+  std::vector<const NormalizedTemplate*> runs[2];
+  std::vector<std::size_t> slots[2];
+  std::size_t count = 0;
+  for (const Candidate& c : candidates) {
+    if (!c.binding->enabled) continue;
+    const int run = c.binding->rotation_invariant ? 0 : 1;
+    if (!(run == 0 ? invariant : sensitive)) continue;
+    for (const NormalizedTemplate& t : c.templates) {
+      runs[run].push_back(&t);
+      slots[run].push_back(count++);
+    }
+  }
+  std::vector<double> scores(count);
+  std::vector<double> run_scores;
+  for (int run = 0; run < 2; ++run) {
+    if (runs[run].empty()) continue;
+    run_scores.resize(runs[run].size());
+    score_template_batch(run == 0 ? *invariant : *sensitive, runs[run], run_scores);
+    for (std::size_t j = 0; j < run_scores.size(); ++j) scores[slots[run][j]] = run_scores[j];
+  }
+
   const Binding* best = nullptr;
   double best_score = 0.0;
-  for (const Binding& binding : bindings) {
+  std::size_t next = 0;
+  for (const Candidate& c : candidates) {
+    const Binding& binding = *c.binding;
     if (!binding.enabled) continue;
-    const std::optional<NormalizedTemplate>& drawn_template =
-        binding.rotation_invariant ? invariant : sensitive;
-    if (!drawn_template) continue;
+    if (!(binding.rotation_invariant ? invariant : sensitive)) continue;
 
     double score = 0.0;
-    for (const NormalizedTemplate& stored : binding_templates(binding)) {
+    for (std::size_t j = 0; j < c.templates.size(); ++j) {
       // A comparison that is not a number fails this test and is ignored.
-      const double s = score_templates(*drawn_template, stored);
+      const double s = scores[next++];
       if (s > score) score = s;
     }
 
@@ -178,6 +128,35 @@ MatchResult recognize_stroke(const std::vector<Binding>& bindings, const PointLi
       .score = best_score,
       .action_summary = action_summary(best->action),
   };
+}
+
+}  // namespace
+
+MatchResult recognize_stroke(const std::vector<Binding>& bindings, const PointList& drawn) {
+  std::vector<std::vector<NormalizedTemplate>> templates;
+  std::vector<Candidate> candidates;
+  templates.reserve(bindings.size());
+  candidates.reserve(bindings.size());
+  for (const Binding& binding : bindings) {
+    templates.push_back(binding.enabled ? binding_templates(binding)
+                                        : std::vector<NormalizedTemplate>{});
+    candidates.push_back({&binding, templates.back()});
+  }
+  return best_match(candidates, drawn);
+}
+
+MatchResult recognize_prepared(const PreparedBindings& bindings, const PointList& drawn) {
+  std::vector<Candidate> candidates;
+  candidates.reserve(bindings.size());
+  for (const auto& prepared : bindings) {
+    candidates.push_back({&prepared->binding, prepared->templates});
+  }
+  return best_match(candidates, drawn);
+}
+
+PreparedBinding prepare_binding(Binding binding) {
+  std::vector<NormalizedTemplate> templates = binding_templates(binding);
+  return PreparedBinding{std::move(binding), std::move(templates)};
 }
 
 std::optional<CollisionMatch> score_binding_shape(const NormalizedTemplate& drawn,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "recognizer/normalize.h"
+#include "recognizer/prepared_binding.h"
 #include "recognizer/records.h"
 
 namespace glidemark::recognizer {
@@ -42,6 +43,10 @@ inline constexpr double kCollisionFloor = 0.65;
 // empty `MatchResult` when no enabled binding could be scored.
 [[nodiscard]] MatchResult recognize_stroke(const std::vector<Binding>& bindings,
                                            const PointList& drawn);
+
+// The same answer as `recognize_stroke` for bindings whose templates were prepared beforehand.
+[[nodiscard]] MatchResult recognize_prepared(const PreparedBindings& bindings,
+                                             const PointList& drawn);
 
 // `binding`'s name with the score of `drawn` against the binding's saved shape alone (variants
 // and the reordered two-stroke shape play no part); nothing when the saved shape yields no

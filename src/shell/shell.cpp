@@ -66,6 +66,11 @@ std::expected<std::unique_ptr<Shell>, std::string> Builder::build(AppContext con
   gdk_set_allowed_backends("x11");
   // GTK's few settings of its own stay in memory rather than in the user's dconf database.
   g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+  // Mesa's shader cache (the web processes draw with GL) goes under the program's own cache
+  // folder instead of a shared one in the user's cache.
+  const std::string shader_cache = std::string(g_get_user_cache_dir()) + "/" +
+                                   context.product.identifier + "/mesa_shader_cache";
+  g_setenv("MESA_SHADER_CACHE_DIR", shader_cache.c_str(), FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return std::unexpected(display && *display

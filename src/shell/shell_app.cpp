@@ -178,7 +178,15 @@ std::expected<void, std::string> ShellApp::open_url(const std::string& url) {
 void ShellApp::request_exit(int code) {
   post_to_main_thread([self = shared_from_this(), code] {
     self->exit_code_.store(code);
-    self->tray_.reset();
+    if (self->tray_) {
+      self->tray_.reset();
+      // The panel's click that asked for the exit is answered on the session bus from another
+      // thread: let that answer (and the icon's removal) go out before the process ends.
+      if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+      }
+    }
     gtk_main_quit();
   });
 }

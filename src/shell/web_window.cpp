@@ -93,6 +93,9 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
 
   content_ = bridge_content(scheme_, invoke_key_);
   WebKitSettings* web_settings = webkit_settings_new();
+  // Two small pages need no GPU compositing; the software path costs far less memory.
+  webkit_settings_set_hardware_acceleration_policy(web_settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // A related view takes its web context (and web process) from the view it is related to.
   view_ = WEBKIT_WEB_VIEW(
       setup.related_view
@@ -117,6 +120,9 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_message), this);
+
+  // The window exists (hidden) from now on, as its X11 window too.
+  gtk_widget_realize(GTK_WIDGET(window_));
 
   if (setup.load_page) {
     const std::string uri = scheme_ + "://localhost/" + settings.page;

@@ -44,6 +44,11 @@ Result<std::vector<Binding>> load_bindings(Database& db) {
       [&](sqlite3* connection) { return read_rows(connection, select, read_binding_row); });
 }
 
+Result<std::shared_ptr<const recognizer::PreparedBindings>> load_prepared_bindings(Database& db) {
+  return db.with_kept_bindings(
+      [](sqlite3* connection, KeptBindings& kept) { return kept.load(connection); });
+}
+
 Result<Binding> insert_binding(Database& db, const BindingInput& input) {
   const std::int64_t now = unix_now();
   Binding binding{
@@ -80,9 +85,9 @@ Result<bool> update_binding(Database& db, std::string_view id, const BindingInpu
   const std::int64_t now = unix_now();
   auto encoded = encode_shape(input);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
-  return db.with_connection([&](sqlite3* connection) -> Result<bool> {
-    auto updated = run_statement(
-        connection,
+  return db.with_kept_bindings([&](sqlite3* connection, KeptBindings& kept) -> Result<bool> {
+    auto updated = kept.run_row_write(
+        connection, id, RowChange::kAnything,
         "UPDATE bindings SET name=?1, points_json=?2, stroke_breaks_json=?3, action_json=?4, "
         "threshold=?5, rotation_invariant=?6, updated_at=?7 WHERE id=?8",
         {std::string_view(input.name), std::string_view(encoded->points),
@@ -90,7 +95,7 @@ Result<bool> update_binding(Database& db, std::string_view id, const BindingInpu
          as_integer(input.rotation_invariant), now, id});
     if (!updated) return std::unexpected(std::move(updated.error()));
     if (*updated == 0) return false;
-    auto cleared = run_statement(connection, kClearVariants, {id});
+    auto cleared = kept.run_row_write(connection, id, RowChange::kAnything, kClearVariants, {id});
     if (!cleared) return std::unexpected(std::move(cleared.error()));
     return true;
   });
@@ -101,11 +106,13 @@ Result<void> delete_binding(Database& db, std::string_view id) {
 }
 
 Result<void> set_binding_enabled(Database& db, std::string_view id, bool enabled) {
-  return run_locked(db, "UPDATE bindings SET enabled=?1 WHERE id=?2", {as_integer(enabled), id});
+  return run_row_write_locked(db, id, RowChange::kUseAndEnabled,
+                              "UPDATE bindings SET enabled=?1 WHERE id=?2",
+                              {as_integer(enabled), id});
 }
 
 Result<void> reset_learning(Database& db, std::string_view id) {
-  return run_locked(db, kClearVariants, {id});
+  return run_row_write_locked(db, id, RowChange::kAnything, kClearVariants, {id});
 }
 
 }  // namespace glidemark::store

@@ -7,9 +7,11 @@
 // the JSON writer's message.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "recognizer/prepared_binding.h"
 #include "recognizer/records.h"
 #include "store/database.h"
 
@@ -18,6 +20,12 @@ namespace glidemark::store {
 // Every stored binding, newest first (`created_at` descending; equal times in SQLite's
 // order). The first row that cannot be read fails the whole load.
 [[nodiscard]] Result<std::vector<recognizer::Binding>> load_bindings(Database& db);
+
+// The same list with every binding's templates prepared, kept between calls while the file
+// does not change (kept_bindings.h), so that it costs little when nothing changed. The list
+// is shared and must not be changed.
+[[nodiscard]] Result<std::shared_ptr<const recognizer::PreparedBindings>> load_prepared_bindings(
+    Database& db);
 
 // Stores a new binding made from `input`: a new random id, enabled, no variants, never used,
 // created and updated now. Gives the binding as stored; nothing is stored on failure.

@@ -52,6 +52,15 @@ Result<void> run_locked(Database& db, std::string_view sql,
   });
 }
 
+Result<void> run_row_write_locked(Database& db, std::string_view id, RowChange change,
+                                  std::string_view sql, std::initializer_list<SqlValue> values) {
+  return db.with_kept_bindings([&](sqlite3* connection, KeptBindings& kept) -> Result<void> {
+    auto changed = kept.run_row_write(connection, id, change, sql, values);
+    if (!changed) return std::unexpected(std::move(changed.error()));
+    return {};
+  });
+}
+
 Result<std::shared_ptr<Database>> open_database(
     const std::optional<std::filesystem::path>& data_dir) {
   const std::filesystem::path directory = data_dir.value_or(".");

@@ -4,6 +4,7 @@
 // `Database`, shared as std::shared_ptr by the command handlers and the capture thread. The
 // connection is opened without SQLite's own mutex; `Database`'s mutex serialises every use,
 // so any thread may call the store's operations. The connection closes with the last handle.
+// The same lock guards the bindings the store keeps decoded between loads (kept_bindings.h).
 #pragma once
 
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "store/kept_bindings.h"
 #include "store/statement.h"
 
 namespace glidemark::store {
@@ -44,16 +46,33 @@ class Database {
     return operation(connection_.get());
   }
 
+  // The same, handing `operation(sqlite3*, KeptBindings&)` the kept bindings as well, for the
+  // loads that use them and for the writes that account for their commits to them.
+  template <typename Operation>
+  std::invoke_result_t<Operation&, sqlite3*, KeptBindings&> with_kept_bindings(
+      Operation&& operation) {
+    std::lock_guard lock(mutex_);
+    return operation(connection_.get(), kept_);
+  }
+
  private:
   std::mutex mutex_;
   // Guarded by mutex_.
   Connection connection_;
+  KeptBindings kept_;
 };
 
 // Runs one statement with `values` bound to ?1, ?2, ... in a lock hold of its own. The
 // changed-row count is not used. Fails with SQLite's message.
 [[nodiscard]] Result<void> run_locked(Database& db, std::string_view sql,
                                       std::initializer_list<SqlValue> values);
+
+// Runs one statement that writes nothing but the row of binding `id`, with `values` bound to
+// ?1, ?2, ..., in a lock hold of its own, accounting for it to the kept bindings
+// (KeptBindings::run_row_write). Fails with SQLite's message.
+[[nodiscard]] Result<void> run_row_write_locked(Database& db, std::string_view id, RowChange change,
+                                                std::string_view sql,
+                                                std::initializer_list<SqlValue> values);
 
 // The database file name inside the application data directory.
 inline constexpr const char* kDatabaseFileName = "glidemark.db";

@@ -4,6 +4,7 @@
 
 import { AnimatePresence, motion } from "framer-motion";
 import { useEffect, useReducer, useRef } from "react";
+import { flushSync } from "react-dom";
 import { api } from "../shared/api";
 import { StrokeCanvas, type StrokeCanvasHandle } from "../shared/canvas/stroke-canvas";
 import { subscribe } from "../shared/events";
@@ -26,7 +27,9 @@ export function HudApp() {
       const before = state.current;
       const after = hudReducer(before, event);
       state.current = after;
-      if (hudNeedsRender(before, after)) render();
+      // Rendered at once, so the canvas never repaints a trail it already drew point by point
+      // when a render lands after the points that followed it.
+      if (hudNeedsRender(before, after)) flushSync(render);
       else if (after.shown && (after.points !== before.points || after.breaks !== before.breaks))
         canvas.current?.draw(after.points, after.breaks);
     };

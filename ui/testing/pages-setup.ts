@@ -31,7 +31,12 @@ export default async function setup(project: TestProject) {
     mergeConfig(pageConfig, {
       configFile: false,
       logLevel: "warn",
-      build: { outDir, rolldownOptions: { input: { canvas: harness("canvas"), controls: harness("controls"), recording: harness("recording") } } },
+      build: {
+        outDir,
+        rolldownOptions: {
+          input: Object.fromEntries(["canvas", "controls", "recording", "gestures"].map((name) => [name, harness(name)])),
+        },
+      },
     }),
   );
   if (!existsSync(distDir)) throw new Error("The page tests need ui/dist: run `npm run build` first.");

@@ -44,7 +44,8 @@ export function captureReducer(state: CaptureState, event: CaptureEvent): Captur
     case "arm-failed":
       return { ...state, armed: false, error: event.error };
     case "stopped":
-      return { ...state, ...noStroke, armed: false };
+      // The failure belonged to the session that ended: the next one reports its own.
+      return { ...state, ...noStroke, armed: false, error: null };
     case "begin":
     case "cancel":
       return { ...state, ...noStroke };

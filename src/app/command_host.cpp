@@ -1,0 +1,25 @@
+#include "app/command_host.h"
+
+#include "platform/linux_desktop_controls.h"
+#include "platform/linux_privacy.h"
+#include "platform/x11_keyboard.h"
+
+namespace glidemark::app {
+
+std::shared_ptr<CommandHost> command_host(platform::AppHandle& app) {
+  if (auto registered = app.state().try_get<CommandHost>()) return registered;
+  // The host's own pieces, made once: action threads that outlive their command keep using
+  // the keyboard. Both hold only the display name and device paths and open what each call
+  // needs, so one instance serves every thread.
+  static const auto linux_host = [] {
+    auto keyboard = std::make_shared<platform::X11Keyboard>();
+    return std::make_shared<CommandHost>(CommandHost{
+        .privacy = std::make_shared<platform::LinuxPrivacy>(),
+        .keyboard = keyboard,
+        .desktop = std::make_shared<platform::LinuxDesktopControls>(*keyboard),
+    });
+  }();
+  return linux_host;
+}
+
+}  // namespace glidemark::app

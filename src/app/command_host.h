@@ -1,0 +1,34 @@
+// The host pieces that some commands reach besides the application state: the privacy probes
+// (status and permission commands), the keyboard that run_binding's actions post to, and the
+// clock from which run_binding's 6-second wait is measured. Setup may register one in the
+// shell's state registry; until one is registered the commands use the Linux host itself
+// (LinuxPrivacy, X11Keyboard, LinuxDesktopControls and the monotonic clock), as the permission commands must work
+// without any state. Tests register fakes and a clock that shortens the wait.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "platform/app_handle.h"
+#include "platform/desktop_controls.h"
+#include "platform/keyboard.h"
+#include "platform/privacy.h"
+
+namespace glidemark::app {
+
+struct CommandHost {
+  std::shared_ptr<platform::Privacy> privacy;
+  std::shared_ptr<platform::Keyboard> keyboard;
+  // Where run_binding's built-in desktop controls go.
+  std::shared_ptr<platform::DesktopControls> desktop;
+  // The moment run_binding's wait starts from.
+  std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+};
+
+// The registered CommandHost, or the Linux host's. Either lives until the process exits (the
+// registered one with the registry), as action threads that run_binding leaves behind need
+// its keyboard. Any thread.
+[[nodiscard]] std::shared_ptr<CommandHost> command_host(platform::AppHandle& app);
+
+}  // namespace glidemark::app

@@ -1,0 +1,125 @@
+#include "app/commands/backup.h"
+
+#include <limits>
+#include <utility>
+
+#include "actions/unicode_text.h"
+#include "app/commands/bindings.h"
+#include "recognizer/json_forms.h"
+#include "store/bindings.h"
+#include "store/unix_time.h"
+
+namespace glidemark::app::commands {
+namespace {
+
+using recognizer::Json;
+using recognizer::Result;
+
+Result<std::uint32_t> read_version(const Json& value) {
+  auto number = recognizer::read_u64_field(value);
+  if (!number) return std::unexpected(std::move(number.error()));
+  if (*number > std::numeric_limits<std::uint32_t>::max()) {
+    return std::unexpected("invalid value: integer `" + std::to_string(*number) +
+                           "`, expected u32");
+  }
+  return static_cast<std::uint32_t>(*number);
+}
+
+Result<std::int64_t> read_exported_at(const Json& value) {
+  if (value.type() == Json::value_t::number_integer) return value.get<std::int64_t>();
+  if (value.type() == Json::value_t::number_unsigned) {
+    const auto number = value.get<std::uint64_t>();
+    if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return static_cast<std::int64_t>(number);
+    }
+    return std::unexpected("invalid value: integer `" + std::to_string(number) +
+                           "`, expected i64");
+  }
+  return std::unexpected(recognizer::invalid_type(value, "i64"));
+}
+
+Result<std::vector<recognizer::BindingInput>> read_entries(const Json& value) {
+  if (!value.is_array()) return std::unexpected(recognizer::invalid_type(value, "a sequence"));
+  std::vector<recognizer::BindingInput> entries;
+  entries.reserve(value.size());
+  for (const Json& element : value) {
+    auto entry = recognizer::read_binding_input_value(element);
+    if (!entry) return std::unexpected(std::move(entry.error()));
+    entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
+Result<ConfigFile> read_config_value(const Json& value) {
+  ConfigFile file;
+  const recognizer::RecordField fields[] = {
+      recognizer::record_field("version", file.version, read_version),
+      recognizer::record_field("exported_at", file.exported_at, read_exported_at),
+      recognizer::record_field("bindings", file.bindings, read_entries),
+  };
+  if (auto read = recognizer::read_record(value, "ConfigFile", fields); !read) {
+    return std::unexpected(std::move(read.error()));
+  }
+  return file;
+}
+
+// An entry worth a gesture: at least two points and a name that is not all white space.
+bool importable(const recognizer::BindingInput& entry) {
+  return entry.points.size() >= 2 && !actions::trim_white_space(entry.name).empty();
+}
+
+}  // namespace
+
+Result<std::string> write_config_file(const ConfigFile& file) {
+  Json entries = Json::array();
+  for (const recognizer::BindingInput& entry : file.bindings) {
+    entries.push_back(recognizer::binding_input_value(entry));
+  }
+  return recognizer::write_indented_json(Json{
+      {"version", file.version},
+      {"exported_at", file.exported_at},
+      {"bindings", std::move(entries)},
+  });
+}
+
+Result<ConfigFile> read_config_file(std::string_view text) {
+  return recognizer::read_json_text(text, read_config_value);
+}
+
+Answer export_config(AppState& state) {
+  auto bindings = store::load_bindings(*state.db);
+  if (!bindings) return reply_error(std::move(bindings.error()));
+  ConfigFile file{.version = 1, .exported_at = store::unix_now(), .bindings = {}};
+  file.bindings.reserve(bindings->size());
+  for (recognizer::Binding& binding : *bindings) {
+    file.bindings.push_back({
+        .name = std::move(binding.name),
+        .points = std::move(binding.points),
+        .breaks = std::move(binding.breaks),
+        .action = std::move(binding.action),
+        .threshold = binding.threshold,
+        .rotation_invariant = binding.rotation_invariant,
+    });
+  }
+  auto text = write_config_file(file);
+  if (!text) return reply_error(std::move(text.error()));
+  return reply_value(*text);
+}
+
+Answer import_config(platform::AppHandle& app, AppState& state, const std::string& json) {
+  const auto file = read_config_file(json);
+  if (!file) return reply_error(kNotABackup);
+  if (file->version != 1) return reply_error(kNewerBackup);
+  std::uint64_t added = 0;
+  for (const recognizer::BindingInput& entry : file->bindings) {
+    if (!importable(entry)) continue;
+    if (auto inserted = store::insert_binding(*state.db, entry); !inserted) {
+      return reply_error(std::move(inserted.error()));
+    }
+    ++added;
+  }
+  emit_event(app, kBindingsChanged);
+  return reply_value(added);
+}
+
+}  // namespace glidemark::app::commands

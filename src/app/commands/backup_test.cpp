@@ -1,0 +1,206 @@
+#include "app/commands/backup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "app/testing/command_fixture.h"
+#include "recognizer/json_forms.h"
+#include "store/testing/store_fixture.h"
+#include "store/unix_time.h"
+
+namespace glidemark::app::commands {
+namespace {
+
+using testing::CommandTest;
+using testing::gesture;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The JSON text argument that carries `text`.
+std::string json_arg(const std::string& text) {
+  return R"({"json":)" + *recognizer::write_json(recognizer::Json(text)) + "}";
+}
+
+// An answer's JSON string, read back.
+std::string text_of(const std::string& json) {
+  return recognizer::parse_json_text(json)->get<std::string>();
+}
+
+TEST(WriteConfigFile, LaysTheFileOutIndentedByTwoSpaces) {
+  const ConfigFile file{
+      .version = 1,
+      .exported_at = 1700000000,
+      .bindings = {{.name = "A\t\"q\"/\u00e9\x01",
+                    .points = {{0.1, 1.0}, {1e-7, 2.5}},
+                    .breaks = {1},
+                    .action = recognizer::KeybindAction{{"cmd", "k"}},
+                    .threshold = 0.75,
+                    .rotation_invariant = true},
+                   {.name = "B",
+                    .points = {{0.0, 0.0}},
+                    .breaks = {},
+                    .action = recognizer::ShellAction{"ls"},
+                    .threshold = 1.0,
+                    .rotation_invariant = false}},
+  };
+  EXPECT_EQ(*write_config_file(file),
+            "{\n"
+            "  \"version\": 1,\n"
+            "  \"exported_at\": 1700000000,\n"
+            "  \"bindings\": [\n"
+            "    {\n"
+            "      \"name\": \"A\\t\\\"q\\\"/\u00e9\\u0001\",\n"
+            "      \"points\": [\n"
+            "        {\n"
+            "          \"x\": 0.1,\n"
+            "          \"y\": 1.0\n"
+            "        },\n"
+            "        {\n"
+            "          \"x\": 1e-7,\n"
+            "          \"y\": 2.5\n"
+            "        }\n"
+            "      ],\n"
+            "      \"breaks\": [\n"
+            "        1\n"
+            "      ],\n"
+            "      \"action\": {\n"
+            "        \"type\": \"keybind\",\n"
+            "        \"keys\": [\n"
+            "          \"cmd\",\n"
+            "          \"k\"\n"
+            "        ]\n"
+            "      },\n"
+            "      \"threshold\": 0.75,\n"
+            "      \"rotation_invariant\": true\n"
+            "    },\n"
+            "    {\n"
+            "      \"name\": \"B\",\n"
+            "      \"points\": [\n"
+            "        {\n"
+            "          \"x\": 0.0,\n"
+            "          \"y\": 0.0\n"
+            "        }\n"
+            "      ],\n"
+            "      \"breaks\": [],\n"
+            "      \"action\": {\n"
+            "        \"type\": \"shell\",\n"
+            "        \"command\": \"ls\"\n"
+            "      },\n"
+            "      \"threshold\": 1.0,\n"
+            "      \"rotation_invariant\": false\n"
+            "    }\n"
+            "  ]\n"
+            "}");
+}
+
+class BackupCommands : public CommandTest {};
+
+TEST_F(BackupCommands, AnEmptyStoreExportsTheThreeMembers) {
+  const std::int64_t before = store::unix_now();
+  const std::string text = text_of(call("export_config").json());
+  const std::int64_t after = store::unix_now();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(
+      text, m, std::regex("\\{\n  \"version\": 1,\n  \"exported_at\": (\\d+),\n  \"bindings\": \\[\\]\n\\}")))
+      << text;
+  EXPECT_GE(std::stoll(m[1]), before);
+  EXPECT_LE(std::stoll(m[1]), after);
+}
+
+TEST_F(BackupCommands, ExportThenImportGivesBackEveryGestureBitForBit) {
+  recognizer::BindingInput two = gesture("Two strokes");
+  two.breaks = {3};
+  two.action = recognizer::BuiltinAction{"volume_up"};
+  add_binding(two);
+  const std::string disabled = add_binding(gesture("Disabled"));
+  store::testing::exec(*state_->db, "UPDATE bindings SET enabled = 0, use_count = 9, "
+                                    "variants_json = '[[[0,0],[1,1]]]' WHERE id = '" + disabled + "'");
+  store::testing::exec(*state_->db, "UPDATE bindings SET created_at = created_at - 10 WHERE id <> '" +
+                                        disabled + "'");
+  const std::string exported = text_of(call("export_config").json());
+
+  store::testing::exec(*state_->db, "DELETE FROM bindings");
+  app_->clear();
+  const auto imported = call("import_config", json_arg(exported));
+  EXPECT_EQ(imported.json(), "2");
+  EXPECT_THAT(imported.events_before_answer, ElementsAre("bindings:changed"));
+  const auto stored = stored_bindings();
+  ASSERT_EQ(stored.size(), 2u);
+  for (const recognizer::Binding& b : stored) {
+    EXPECT_TRUE(b.enabled);
+    EXPECT_TRUE(b.variants.empty());
+    EXPECT_EQ(b.use_count, 0);
+  }
+  const std::regex time("\"exported_at\": \\d+");
+  EXPECT_EQ(std::regex_replace(text_of(call("export_config").json()), time, "T"),
+            std::regex_replace(exported, time, "T"));
+}
+
+TEST_F(BackupCommands, RefusedTextsImportNothingAndEmitNothing) {
+  add_binding(gesture("Kept"));
+  const std::string entry = testing::input_json(gesture("E"));
+  const struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"empty", "", kNotABackup},
+      {"blanks", " \n\t", kNotABackup},
+      {"two-element array", "[1, []]", kNotABackup},
+      {"text after the object", R"({"version":1,"exported_at":0,"bindings":[]} x)", kNotABackup},
+      {"a key twice", R"({"version":1,"version":1,"exported_at":0,"bindings":[]})", kNotABackup},
+      {"no exported_at", R"({"version":1,"bindings":[]})", kNotABackup},
+      {"version as text", R"({"version":"1","exported_at":0,"bindings":[]})", kNotABackup},
+      {"version 1.0", R"({"version":1.0,"exported_at":0,"bindings":[]})", kNotABackup},
+      {"version beyond 32 bits", R"({"version":4294967296,"exported_at":0,"bindings":[]})",
+       kNotABackup},
+      {"fractional time", R"({"version":1,"exported_at":1.5,"bindings":[]})", kNotABackup},
+      {"unknown action", R"({"version":1,"exported_at":0,"bindings":[)" + entry +
+                             R"(,{"name":"x","points":[[0,0],[1,1]],"action":{"type":"run","command":"x"},"threshold":1,"rotation_invariant":true}]})",
+       kNotABackup},
+      {"version 0", R"({"version":0,"exported_at":0,"bindings":[)" + entry + "]}", kNewerBackup},
+      {"version 2", R"({"version":2,"exported_at":0,"bindings":[)" + entry + "]}", kNewerBackup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call("import_config", json_arg(c.text)).error(), c.error);
+  }
+  EXPECT_EQ(stored_bindings().size(), 1u);
+  EXPECT_THAT(app_->events(), IsEmpty());
+}
+
+TEST_F(BackupCommands, ImportSkipsShortAndBlankEntriesAndKeepsNamesAsWritten) {
+  const std::string text =
+      R"([1, 9223372036854775807, [)"
+      R"({"name":" padded ","points":[[0,0],[1,1]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true,"extra":{}},)"
+      R"({"name":"one point","points":[[0,0]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true},)"
+      R"({"name":" \u3000\t","points":[[0,0],[1,1]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true},)"
+      R"(["array form",[[0,0],[1,1],[2,2]],[1],["shell","ls"],-3,false]]])";
+  EXPECT_EQ(call("import_config", json_arg(text)).json(), "2");
+  const auto stored = stored_bindings();
+  std::vector<std::string> names;
+  for (const auto& b : stored) names.push_back(b.name);
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre(" padded ", "array form"));
+
+  app_->clear();
+  EXPECT_EQ(call("import_config",
+                 json_arg(R"({"bindings":[],"exported_at":-5,"version":1,"other":[1,{}]})"))
+                .json(),
+            "0");
+  EXPECT_THAT(app_->event_names(), ElementsAre("bindings:changed"));
+}
+
+TEST_F(BackupCommands, AStoreFailureStopsTheImportWithoutEvent) {
+  store::testing::exec(*state_->db, "DROP TABLE bindings");
+  const std::string text = R"({"version":1,"exported_at":0,"bindings":[)" +
+                           testing::input_json(gesture("E")) + "]}";
+  EXPECT_THAT(call("import_config", json_arg(text)).error(),
+              ::testing::HasSubstr("no such table: bindings"));
+  EXPECT_THAT(call("export_config").error(), ::testing::HasSubstr("no such table: bindings"));
+  EXPECT_THAT(app_->events(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace glidemark::app::commands

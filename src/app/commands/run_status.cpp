@@ -1,0 +1,86 @@
+#include "app/commands/run_status.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "actions/action_threads.h"
+#include "actions/command_warning.h"
+#include "app/command_host.h"
+#include "app/commands/bindings.h"
+#include "app/commands/links_windows.h"
+#include "permissions/permission_requests.h"
+#include "permissions/permission_status.h"
+#include "store/bindings.h"
+
+namespace glidemark::app::commands {
+namespace {
+
+constexpr const char* kAccessibilityPane =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+constexpr const char* kInputMonitoringPane =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+
+Answer reply_permission_status(const permissions::PermissionStatus& status) {
+  return permissions::write_permission_status(status);
+}
+
+}  // namespace
+
+Answer run_binding(platform::AppHandle& app, AppState& state, const std::string& id) {
+  recognizer::Action action;
+  {
+    auto bindings = store::load_bindings(*state.db);
+    if (!bindings) return reply_error(std::move(bindings.error()));
+    const auto binding = std::ranges::find(*bindings, id, &recognizer::Binding::id);
+    if (binding == bindings->end()) return reply_error(kGestureGone);
+    action = binding->action;
+  }
+  const std::shared_ptr<CommandHost> host = command_host(app);
+  auto outcome = actions::wait_action_outcome(
+      actions::start_binding_action(std::move(action), actions::ActionHost{.keyboard = *host->keyboard, .desktop = *host->desktop}),
+      host->now());
+  if (!outcome) return reply_value(kCommandSent);
+  if (!*outcome) return reply_error(std::move(outcome->error()));
+  return reply_value(std::move(**outcome));
+}
+
+Answer command_warning(const std::string& command) {
+  const auto warning = actions::command_warning(command);
+  return reply_value(warning ? recognizer::Json(*warning) : recognizer::Json(nullptr));
+}
+
+Answer get_status(platform::AppHandle& app, AppState& state) {
+  const auto capture_error = state.capture_error.get();
+  const bool paused = state.runtime->is_paused();
+  const auto permissions = permissions::probe_permissions(*command_host(app)->privacy);
+  recognizer::Json status = {
+      {"capture_ok", !capture_error.has_value()},
+      {"capture_error", capture_error ? recognizer::Json(*capture_error) : recognizer::Json()},
+      {"paused", paused},
+      {"permissions", permissions::permission_status_value(permissions)},
+      {"version", kVersion},
+  };
+  return reply_value(status);
+}
+
+Answer check_permissions(platform::AppHandle& app) {
+  return reply_permission_status(permissions::probe_permissions(*command_host(app)->privacy));
+}
+
+Answer request_permission(platform::AppHandle& app, const std::string& which) {
+  platform::Privacy& privacy = *command_host(app)->privacy;
+  if (which == "accessibility") {
+    permissions::request_accessibility(privacy);
+  } else if (which == "input_monitoring") {
+    permissions::request_input_monitoring(privacy);
+  } else {
+    return reply_error("Unknown permission \"" + which + "\".");
+  }
+  return reply_permission_status(permissions::probe_permissions(privacy));
+}
+
+Answer open_permission_settings(platform::AppHandle& app, const std::string& which) {
+  return open_external(app, which == "accessibility" ? kAccessibilityPane : kInputMonitoringPane);
+}
+
+}  // namespace glidemark::app::commands

@@ -1,0 +1,38 @@
+// The run, status and permission commands. None emits an event. Main thread; run_binding
+// blocks it while it waits for the action (at most 6 seconds).
+#pragma once
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/commands/answer.h"
+
+namespace glidemark::app::commands {
+
+// The program's version, as get_status and the update check report it.
+inline constexpr const char* kVersion = "1.0.0";
+inline constexpr const char* kCommandSent = "Command sent";
+
+// Runs the binding `id`'s action (enabled or not) on an action thread and answers its outcome:
+// its message, or its error text as the error. An action still running after 6 seconds
+// answers "Command sent"; its later outcome is dropped. Counts no use and emits nothing.
+[[nodiscard]] Answer run_binding(platform::AppHandle& app, AppState& state, const std::string& id);
+
+// The warning phrase for a shell command that looks destructive, or null.
+[[nodiscard]] Answer command_warning(const std::string& command);
+
+// {"capture_ok","capture_error","paused","permissions","version"}.
+[[nodiscard]] Answer get_status(platform::AppHandle& app, AppState& state);
+
+// The PermissionStatus probed now.
+[[nodiscard]] Answer check_permissions(platform::AppHandle& app);
+
+// Requests "accessibility" or "input_monitoring" (exact names) and answers the status probed
+// right after; any other name: "Unknown permission \"{which}\".".
+[[nodiscard]] Answer request_permission(platform::AppHandle& app, const std::string& which);
+
+// Opens the Accessibility pane for exactly "accessibility", the Input Monitoring pane for any
+// other text. Null, or "Couldn't open that link.".
+[[nodiscard]] Answer open_permission_settings(platform::AppHandle& app, const std::string& which);
+
+}  // namespace glidemark::app::commands

@@ -1,0 +1,109 @@
+#include "app/commands/run_status.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/testing/command_fixture.h"
+#include "platform/privacy.h"
+
+namespace glidemark::app::commands {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Called;
+using testing::CommandTest;
+using testing::gesture;
+using ::testing::IsEmpty;
+
+class RunStatusCommands : public CommandTest {
+ protected:
+  std::string add_action(recognizer::Action action) {
+    recognizer::BindingInput input = gesture("Run");
+    input.action = std::move(action);
+    return add_binding(input);
+  }
+  Called run(const std::string& id) { return call("run_binding", R"({"id":")" + id + R"("})"); }
+};
+
+TEST_F(RunStatusCommands, RunBindingAnswersTheActionsMessageOrError) {
+  const std::string chord = add_action(recognizer::KeybindAction{{"ctrl", "up"}});
+  call("set_binding_enabled", R"({"id":")" + chord + R"(","enabled":false})").json();
+  EXPECT_EQ(run(chord).json(), R"("Sent ctrl+up")");
+  EXPECT_EQ(run(add_action(recognizer::KeybindAction{{"cmd"}})).error(),
+            "A shortcut needs a key, not just modifiers.");
+  EXPECT_EQ(run("no-such-id").error(), "That gesture no longer exists.");
+  const recognizer::Binding stored = stored_bindings().back();
+  EXPECT_EQ(stored.use_count, 0);
+  EXPECT_EQ(stored.last_used_at, std::nullopt);
+}
+
+TEST_F(RunStatusCommands, ASlowActionAnswersCommandSentAndItsLaterFailureIsDropped) {
+  shorten_action_wait(50ms);
+  const std::string id = add_action(recognizer::ShellAction{"sleep 0.5; echo late >&2; exit 3"});
+  app_->clear();
+  EXPECT_EQ(run(id).json(), R"("Command sent")");
+  // Long enough for the shell's own 250 ms check to have failed the action.
+  std::this_thread::sleep_for(400ms);
+  EXPECT_THAT(app_->events(), IsEmpty());
+}
+
+TEST_F(RunStatusCommands, GetStatusReportsCaptureThePauseAndThePermissions) {
+  privacy_->set_listen_event_access(platform::kListenAccessGranted);
+  EXPECT_EQ(call("get_status").json(),
+            R"({"capture_ok":true,"capture_error":null,"paused":false,)"
+            R"("permissions":{"input_monitoring":"granted","accessibility":"unknown","required":false},)"
+            R"("version":"1.0.0"})");
+  state_->capture_error.set("no multitouch devices found");
+  call("set_paused", R"({"paused":true})").json();
+  EXPECT_EQ(call("get_status").json(),
+            R"({"capture_ok":false,"capture_error":"no multitouch devices found","paused":true,)"
+            R"("permissions":{"input_monitoring":"granted","accessibility":"unknown","required":false},)"
+            R"("version":"1.0.0"})");
+  EXPECT_EQ(call("check_permissions").json(),
+            R"({"input_monitoring":"granted","accessibility":"unknown","required":false})");
+}
+
+TEST_F(RunStatusCommands, RequestPermissionTakesOnlyTheExactNames) {
+  privacy_->set_process_trusted(true);
+  EXPECT_EQ(call("request_permission", R"({"which":"accessibility"})").json(),
+            R"({"input_monitoring":"unknown","accessibility":"granted","required":true})");
+  EXPECT_EQ(privacy_->process_trust_requests(), 1);
+  call("request_permission", R"({"which":"input_monitoring"})").json();
+  EXPECT_EQ(privacy_->listen_event_requests(), 1);
+  EXPECT_EQ(call("request_permission", R"({"which":"Accessibility"})").error(),
+            "Unknown permission \"Accessibility\".");
+  EXPECT_EQ(privacy_->process_trust_requests(), 1);
+}
+
+TEST_F(RunStatusCommands, OpenPermissionSettingsOpensInputMonitoringForAnyOtherText) {
+  const std::string accessibility =
+      "open x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+  const std::string input_monitoring =
+      "open x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+  for (const char* which : {"input_monitoring", "", "accessibility "}) {
+    SCOPED_TRACE(which);
+    app_->clear();
+    EXPECT_EQ(call("open_permission_settings", R"({"which":")" + std::string(which) + R"("})")
+                  .json(),
+              "null");
+    EXPECT_THAT(app_->calls(), ::testing::ElementsAre(input_monitoring));
+  }
+  app_->clear();
+  call("open_permission_settings", R"({"which":"accessibility"})").json();
+  EXPECT_THAT(app_->calls(), ::testing::ElementsAre(accessibility));
+  app_->fail_calls("open");
+  EXPECT_EQ(call("open_permission_settings", R"({"which":"accessibility"})").error(),
+            "Couldn't open that link.");
+}
+
+TEST_F(RunStatusCommands, CommandWarningAnswersThePhraseOrNull) {
+  EXPECT_EQ(call("command_warning", R"({"command":"sudo shutdown -h now"})").json(),
+            R"("shuts the machine down")");
+  EXPECT_EQ(call("command_warning", R"({"command":"ls"})").json(), "null");
+}
+
+}  // namespace
+}  // namespace glidemark::app::commands

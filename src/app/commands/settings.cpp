@@ -1,0 +1,51 @@
+#include "app/commands/settings.h"
+
+#include <utility>
+
+#include "app/hotkey.h"
+#include "capture/capture_config.h"
+#include "store/app_state.h"
+#include "store/settings_store.h"
+
+namespace glidemark::app::commands {
+
+Answer get_settings(AppState& state) {
+  return reply_text(recognizer::write_settings(store::load_settings(*state.db)));
+}
+
+Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& state,
+                     const recognizer::Settings& settings) {
+  const recognizer::Settings previous = store::load_settings(*state.db);
+  auto text = recognizer::write_settings(settings);
+  if (!text) return reply_error(std::move(text.error()));
+  if (auto stored = store::put_app_state(*state.db, store::kSettingsKey, *text); !stored) {
+    return reply_error(std::move(stored.error()));
+  }
+
+  capture::CaptureConfig config = capture::capture_config_from_settings(settings);
+  config.paused = state.runtime->is_paused();
+  state.runtime->set_config(config);
+
+  if (settings.launch_at_login != previous.launch_at_login) {
+    platform::LaunchAtLogin& login = app->launch_at_login();
+    // The setting is what the user chose; a desktop that refuses the entry is not an error.
+    (void)(settings.launch_at_login ? login.enable() : login.disable());
+  }
+
+  if (settings.hotkey != previous.hotkey) {
+    if (auto registered = register_hotkey(app, settings.hotkey); !registered) {
+      return reply_error(std::move(registered.error()));
+    }
+  }
+
+  emit_event(*app, kSettingsChanged, *text);
+  return std::move(*text);
+}
+
+Answer set_paused(platform::AppHandle& app, AppState& state, bool paused) {
+  state.runtime->set_paused(paused);
+  emit_event(app, kStatusChanged);
+  return reply_null();
+}
+
+}  // namespace glidemark::app::commands

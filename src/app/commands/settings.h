@@ -1,0 +1,32 @@
+// The settings and pause commands. save_settings stores the record, then applies it to the
+// running program (capture configuration, launch at login, hotkey) and emits
+// "settings:changed" with the saved record; set_paused emits "status:changed". Main thread.
+#pragma once
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/commands/answer.h"
+#include "recognizer/settings.h"
+
+namespace glidemark::app::commands {
+
+inline constexpr const char* kSettingsChanged = "settings:changed";
+inline constexpr const char* kStatusChanged = "status:changed";
+
+// The stored settings (the defaults until the first save).
+[[nodiscard]] Answer get_settings(AppState& state);
+
+// Stores `settings` and answers it. In order, each step only when the ones before succeeded:
+// store (a store failure is the answer, nothing applied); replace the capture configuration,
+// keeping the paused flag; switch launch at login when the flag changed (its outcome
+// ignored); register the hotkey when its text changed (its failure is the answer: the
+// settings stay stored and applied, no event); emit "settings:changed".
+[[nodiscard]] Answer save_settings(const std::shared_ptr<platform::AppHandle>& app,
+                                   AppState& state, const recognizer::Settings& settings);
+
+// Pauses or resumes gestures (pausing also drops a pending arm) and emits "status:changed",
+// also when the flag had that value already. The tray's tooltip is left alone.
+[[nodiscard]] Answer set_paused(platform::AppHandle& app, AppState& state, bool paused);
+
+}  // namespace glidemark::app::commands

@@ -1,0 +1,75 @@
+// The update check: one HTTPS GET of the update server's "/v1/version", compared with the
+// program's own version. It never fails toward the page: whatever goes wrong, the answer is a
+// complete UpdateInfo that offers no update. It touches no shared state, so several checks may
+// run at once on any threads.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands/answer.h"
+
+namespace glidemark::app::commands {
+
+struct UpdateInfo {
+  std::string latest;
+  std::string current;
+  bool update_available = false;
+  std::string url;
+  std::optional<std::string> notes;
+
+  friend bool operator==(const UpdateInfo&, const UpdateInfo&) = default;
+};
+
+// Where and how the check asks. The program uses `default_update_server()`; tests point it at a
+// server of their own.
+struct UpdateServer {
+  // The base address, without a trailing slash; the request goes to base_url + "/v1/version".
+  std::string base_url;
+  // The download link offered when the server names none.
+  std::string account_page_url;
+  // A file of certificates to trust instead of the system's (tests only); TLS is verified
+  // either way.
+  std::optional<std::string> ca_file;
+  // Time-outs: for making the connection (TCP and TLS), and for the whole request.
+  std::chrono::milliseconds connect_timeout{10'000};
+  std::chrono::milliseconds total_timeout{30'000};
+};
+
+// The build's update server and account page (the cache settings GLIDEMARK_UPDATE_SERVER_URL
+// and GLIDEMARK_ACCOUNT_PAGE_URL), with the time-outs above.
+[[nodiscard]] UpdateServer default_update_server();
+
+// The version text's pieces between dots, each read by parse_version_piece; "" is one piece.
+[[nodiscard]] std::vector<std::uint64_t> parse_version(std::string_view version);
+
+// The decimal value of the ASCII digits at the start of `piece`; 0 when it does not start with
+// one or the value exceeds 64 bits.
+[[nodiscard]] std::uint64_t parse_version_piece(std::string_view piece);
+
+// Whether `latest` is newer than `current`: their pieces compared position by position, a
+// missing position counting as 0; the first difference decides.
+[[nodiscard]] bool is_newer_version(std::string_view latest, std::string_view current);
+
+// Asks `server` and answers what it says: "version", "url" and "notes" each taken when it is a
+// JSON text, the program's version and the account page otherwise. A request that fails (no
+// connection, TLS refused, a time-out, an HTTP error status) or a body that is not JSON gives
+// that fallback unchanged.
+[[nodiscard]] UpdateInfo fetch_update_info(const UpdateServer& server);
+
+// {"latest","current","update_available","url","notes"}, compact.
+[[nodiscard]] Answer reply_update_info(const UpdateInfo& info);
+
+// The command: runs fetch_update_info on the task pool's blocking threads and answers through
+// `resolve` from there; returns at once. A check that ends abnormally answers an UpdateInfo with
+// empty texts and no update.
+void check_for_update(platform::AppHandle& app, std::function<void(Answer)> resolve,
+                      UpdateServer server = default_update_server());
+
+}  // namespace glidemark::app::commands

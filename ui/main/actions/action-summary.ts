@@ -1,0 +1,20 @@
+// One line that says what an action does, for the gesture cards, the editor and the studio.
+
+import { builtinLabel } from "../../shared/builtins";
+import { keySymbol } from "../../shared/keys";
+import type { Action } from "../../shared/records";
+
+export function actionSummary(action: Action): string {
+  switch (action.type) {
+    case "shell":
+      return action.command || "No command yet";
+    case "keybind":
+      return action.keys.length > 0 ? action.keys.map(keySymbol).join(" ") : "No shortcut yet";
+    case "launch": {
+      const last = action.target.slice(action.target.lastIndexOf("/") + 1).replace(/\.app$/, "");
+      return last || action.target;
+    }
+    case "builtin":
+      return builtinLabel(action.function);
+  }
+}

@@ -1,0 +1,82 @@
+import { describe, expect, it } from "vitest";
+import type { Action } from "../../shared/records";
+import { actionComplete, actionKinds } from "./action-kinds";
+import { actionSummary } from "./action-summary";
+import { chordFromKeyPress, type KeyPress } from "./key-chord";
+
+describe("actionSummary", () => {
+  it.each<{ action: Action; summary: string }>([
+    { action: { type: "shell", command: "say hi" }, summary: "say hi" },
+    { action: { type: "shell", command: "" }, summary: "No command yet" },
+    { action: { type: "keybind", keys: ["cmd", "shift", "4"] }, summary: "⌘ ⇧ 4" },
+    { action: { type: "keybind", keys: [] }, summary: "No shortcut yet" },
+    { action: { type: "launch", target: "/Applications/Safari.app" }, summary: "Safari" },
+    { action: { type: "launch", target: "/Users/me/Notes/" }, summary: "/Users/me/Notes/" },
+    { action: { type: "launch", target: "https://example.com/docs" }, summary: "docs" },
+    { action: { type: "builtin", function: "volume_up" }, summary: "Volume up" },
+    { action: { type: "builtin", function: "warp_drive" }, summary: "warp drive" },
+  ])("$summary", ({ action, summary }) => {
+    expect(actionSummary(action)).toBe(summary);
+  });
+});
+
+describe("actionComplete", () => {
+  it.each<{ action: Action; complete: boolean }>([
+    { action: { type: "shell", command: "  " }, complete: false },
+    { action: { type: "shell", command: " ls " }, complete: true },
+    { action: { type: "keybind", keys: [] }, complete: false },
+    { action: { type: "keybind", keys: ["f5"] }, complete: true },
+    { action: { type: "launch", target: "\t" }, complete: false },
+    { action: { type: "launch", target: "/Applications/Mail.app" }, complete: true },
+    { action: { type: "builtin", function: "" }, complete: false },
+  ])("$action.type $complete", ({ action, complete }) => {
+    expect(actionComplete(action)).toBe(complete);
+  });
+
+  it("starts a system control on Mission Control, which is complete at once", () => {
+    const builtin = actionKinds.find((k) => k.type === "builtin")!.blank;
+    expect(builtin).toEqual({ type: "builtin", function: "mission_control" });
+    expect(actionKinds.filter((k) => actionComplete(k.blank)).map((k) => k.type)).toEqual(["builtin"]);
+  });
+});
+
+describe("chordFromKeyPress", () => {
+  const press = (key: string, held: Partial<KeyPress> = {}): KeyPress => ({
+    key,
+    code: "",
+    metaKey: false,
+    ctrlKey: false,
+    altKey: false,
+    shiftKey: false,
+    ...held,
+  });
+
+  it.each([
+    { name: "command, shift and 4", p: press("4", { metaKey: true, shiftKey: true }), keys: ["cmd", "shift", "4"] },
+    {
+      name: "the digit under a shifted character",
+      p: press("$", { code: "Digit4", metaKey: true, shiftKey: true }),
+      keys: ["cmd", "shift", "4"],
+    },
+    { name: "the letter under an option character", p: press("ß", { code: "KeyS", altKey: true }), keys: ["alt", "s"] },
+    { name: "a shifted bracket", p: press("}", { code: "BracketRight", shiftKey: true }), keys: ["shift", "]"] },
+    { name: "the forward delete key", p: press("Delete"), keys: ["forwarddelete"] },
+    { name: "the backward delete key", p: press("Backspace", { code: "Backspace" }), keys: ["backspace"] },
+    { name: "option and space", p: press(" ", { altKey: true }), keys: ["alt", "space"] },
+    {
+      name: "every modifier in its order",
+      p: press("K", { shiftKey: true, altKey: true, ctrlKey: true, metaKey: true }),
+      keys: ["cmd", "ctrl", "alt", "shift", "k"],
+    },
+    { name: "an arrow", p: press("ArrowLeft", { ctrlKey: true }), keys: ["ctrl", "left"] },
+    { name: "a function key", p: press("F5"), keys: ["f5"] },
+    { name: "a bracket", p: press("]", { metaKey: true, shiftKey: true }), keys: ["cmd", "shift", "]"] },
+  ])("records $name", ({ p, keys }) => {
+    expect(chordFromKeyPress(p)).toEqual(keys);
+  });
+
+  it("keeps listening through a modifier alone and stops on Escape", () => {
+    for (const key of ["Meta", "Control", "Alt", "Shift"]) expect(chordFromKeyPress(press(key, { shiftKey: true }))).toBe("ignore");
+    expect(chordFromKeyPress(press("Escape", { metaKey: true }))).toBe("stop");
+  });
+});

@@ -1,0 +1,73 @@
+// The key chord a key press records: the held modifiers in a fixed order, then the one key,
+// named as the native side names keys.
+
+/** The parts of a keyboard event the chord is made from. */
+export interface KeyPress {
+  key: string;
+  code: string;
+  metaKey: boolean;
+  ctrlKey: boolean;
+  altKey: boolean;
+  shiftKey: boolean;
+}
+
+/** "stop" ends recording unchanged, "ignore" keeps listening, else the recorded key names. */
+export type ChordOutcome = "stop" | "ignore" | string[];
+
+const modifierKeys = new Set(["Meta", "Control", "Alt", "Shift"]);
+
+// Key values whose names differ from the native side's. The browser's "Delete" is the key
+// that deletes forwards; the native "delete" is the one that deletes backwards.
+const renamed: Record<string, string> = {
+  arrowup: "up",
+  arrowdown: "down",
+  arrowleft: "left",
+  arrowright: "right",
+  " ": "space",
+  delete: "forwarddelete",
+};
+
+// The key names the native side can post.
+const knownKeys = new Set([
+  ..."abcdefghijklmnopqrstuvwxyz0123456789',-./;=[\\]`",
+  ...Array.from({ length: 12 }, (_, i) => `f${i + 1}`),
+  ...["up", "down", "left", "right", "home", "end", "pageup", "pagedown"],
+  ...["tab", "esc", "escape", "return", "enter", "space", "delete", "backspace", "forwarddelete"],
+]);
+
+const punctuationCodes: Record<string, string> = {
+  Minus: "-",
+  Equal: "=",
+  BracketLeft: "[",
+  BracketRight: "]",
+  Backslash: "\\",
+  Semicolon: ";",
+  Quote: "'",
+  Comma: ",",
+  Period: ".",
+  Slash: "/",
+  Backquote: "`",
+};
+
+// The unmodified character of the physical key, for a key value that Shift or Option turned
+// into a character the native side has no name for (Shift+4 gives "$").
+function keyOfCode(code: string): string | undefined {
+  const letterOrDigit = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
+  if (letterOrDigit) return (letterOrDigit[1] ?? letterOrDigit[2]).toLowerCase();
+  return punctuationCodes[code];
+}
+
+export function chordFromKeyPress(press: KeyPress): ChordOutcome {
+  if (press.key === "Escape") return "stop";
+  if (modifierKeys.has(press.key)) return "ignore";
+  const lower = press.key.toLowerCase();
+  const named = renamed[lower] ?? lower;
+  const key = knownKeys.has(named) ? named : (keyOfCode(press.code) ?? named);
+  const modifiers = [
+    press.metaKey && "cmd",
+    press.ctrlKey && "ctrl",
+    press.altKey && "alt",
+    press.shiftKey && "shift",
+  ].filter((m): m is string => m !== false);
+  return [...modifiers, key];
+}

@@ -1,0 +1,51 @@
+// Records a key chord from the keyboard. While it listens it takes every key press in the page
+// before anything else sees it (so Escape ends recording instead of closing a dialog).
+
+import { useEffect, useState } from "react";
+import { joinClasses } from "../../shared/classes";
+import { keySymbol } from "../../shared/keys";
+import { Kbd } from "../controls/kbd";
+import { chordFromKeyPress } from "./key-chord";
+
+export interface KeyRecorderProps {
+  keys: string[];
+  onChange: (keys: string[]) => void;
+}
+
+export function KeyRecorder({ keys, onChange }: KeyRecorderProps) {
+  const [recording, setRecording] = useState(false);
+
+  useEffect(() => {
+    if (!recording) return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      const outcome = chordFromKeyPress(event);
+      if (outcome === "ignore") return;
+      if (outcome !== "stop") onChange(outcome);
+      setRecording(false);
+    };
+    window.addEventListener("keydown", onKeyDown, true);
+    return () => window.removeEventListener("keydown", onKeyDown, true);
+  }, [recording, onChange]);
+
+  return (
+    <button
+      type="button"
+      onClick={() => setRecording((r) => !r)}
+      onBlur={() => setRecording(false)}
+      className={joinClasses(
+        "inline-flex h-9 min-w-[160px] shrink-0 items-center justify-center gap-1 rounded-[10px] border bg-canvas px-3 transition-colors duration-150",
+        recording && "border-accent bg-accent/6",
+      )}
+    >
+      {recording ? (
+        <span className="animate-pulse text-[13px] text-accent">Press any shortcut…</span>
+      ) : keys.length > 0 ? (
+        keys.map((key, i) => <Kbd key={i}>{keySymbol(key)}</Kbd>)
+      ) : (
+        <span className="text-[13px] text-faint">Click, then press a shortcut</span>
+      )}
+    </button>
+  );
+}

@@ -1,0 +1,115 @@
+// The gesture editor's state and its steps: draw the shape, choose the action, name it.
+
+import type { Action, Binding, BindingInput, Point } from "../../shared/records";
+import { actionComplete } from "../actions/action-kinds";
+import type { ShapePreset } from "./shape-presets";
+
+export type EditorStep = "draw" | "action" | "name";
+
+export const editorSteps: readonly EditorStep[] = ["draw", "action", "name"];
+
+export interface EditorState {
+  /** The binding's id when editing one; null for a new gesture. */
+  editingId: string | null;
+  step: EditorStep;
+  points: Point[];
+  breaks: number[];
+  action: Action;
+  name: string;
+  rotationInvariant: boolean;
+  threshold: number;
+  saving: boolean;
+  error: string | null;
+}
+
+export type EditorEvent =
+  | { type: "open"; existing: Binding | null; defaultThreshold: number }
+  | { type: "stroke"; points: Point[]; breaks: number[] }
+  | { type: "preset"; preset: ShapePreset }
+  | { type: "action"; action: Action }
+  | { type: "name"; name: string }
+  | { type: "rotation"; rotationInvariant: boolean }
+  | { type: "threshold"; threshold: number }
+  | { type: "next" }
+  | { type: "back" }
+  | { type: "saving" }
+  | { type: "saved" }
+  | { type: "save-failed"; error: string };
+
+export function editorStart(existing: Binding | null, defaultThreshold: number): EditorState {
+  return {
+    editingId: existing?.id ?? null,
+    step: "draw",
+    points: existing?.points ?? [],
+    breaks: existing?.breaks ?? [],
+    action: existing?.action ?? { type: "shell", command: "" },
+    name: existing?.name ?? "",
+    rotationInvariant: existing?.rotation_invariant ?? false,
+    threshold: existing?.threshold ?? defaultThreshold,
+    saving: false,
+    error: null,
+  };
+}
+
+/** Whether the step's forward button may be used. */
+export function canContinue(state: EditorState): boolean {
+  switch (state.step) {
+    case "draw":
+      return state.points.length >= 2;
+    case "action":
+      return actionComplete(state.action);
+    case "name":
+      return !state.saving;
+  }
+}
+
+function stepBy(step: EditorStep, by: number): EditorStep {
+  const at = editorSteps.indexOf(step) + by;
+  return editorSteps[Math.min(editorSteps.length - 1, Math.max(0, at))];
+}
+
+export function editorReducer(state: EditorState, event: EditorEvent): EditorState {
+  switch (event.type) {
+    case "open":
+      return editorStart(event.existing, event.defaultThreshold);
+    case "stroke":
+      return { ...state, points: event.points, breaks: event.breaks };
+    case "preset": {
+      const { preset } = event;
+      const shape = { ...state, points: preset.points, breaks: [], rotationInvariant: preset.rotationInvariant };
+      // An edited gesture keeps its action and its name.
+      if (state.editingId !== null) return shape;
+      return { ...shape, action: preset.action, name: state.name === "" ? preset.name : state.name };
+    }
+    case "action":
+      return { ...state, action: event.action };
+    case "name":
+      return { ...state, name: event.name };
+    case "rotation":
+      return { ...state, rotationInvariant: event.rotationInvariant };
+    case "threshold":
+      return { ...state, threshold: event.threshold };
+    case "next":
+      return canContinue(state) ? { ...state, step: stepBy(state.step, 1) } : state;
+    case "back":
+      return { ...state, step: stepBy(state.step, -1) };
+    case "saving":
+      return { ...state, saving: true, error: null };
+    case "saved":
+      return { ...state, saving: false };
+    case "save-failed":
+      return { ...state, saving: false, error: event.error };
+  }
+}
+
+/** What saving sends: the name trimmed (or "Untitled gesture"), everything else as it is. */
+export function bindingInput(state: EditorState): BindingInput {
+  return {
+    name: state.name.trim() || "Untitled gesture",
+    points: state.points,
+    breaks: state.breaks,
+    action: state.action,
+    threshold: state.threshold,
+    rotation_invariant: state.rotationInvariant,
+  };
+}

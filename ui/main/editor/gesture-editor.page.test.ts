@@ -1,0 +1,203 @@
+import { expect, it } from "vitest";
+import { testPage, usePage } from "../../testing/browser";
+import { testBinding } from "../../testing/bindings";
+import { dragOnCanvas } from "../../testing/mouse";
+
+const circle = testBinding();
+
+// Headless Chromium renders the dialog's backdrop blur in software, which can take most of a
+// second a frame on a busy machine, and the mouse strokes here wait a frame per point.
+const withoutBlur = () =>
+  document.addEventListener("DOMContentLoaded", () => {
+    const style = document.createElement("style");
+    style.textContent = "* { backdrop-filter: none !important; }";
+    document.head.append(style);
+  });
+
+const page = usePage(
+  () => testPage("testing/harness/gestures.html"),
+  {
+    replies: {
+      list_bindings: { ok: [circle] },
+      start_recording: { ok: 3 },
+      arm_recording: { ok: null },
+      stop_recording: { ok: null },
+      check_collision: { ok: null },
+      command_warning: { ok: null },
+      create_binding: { ok: circle },
+      update_binding: { ok: null },
+    },
+  },
+  (p) => p.addInitScript(withoutBlur),
+);
+
+const calls = (command: string) =>
+  page().evaluate((c) => window.__fakeShell.calls.filter((call) => call.command === c).map((call) => call.args), command);
+const reply = (command: string, answer: { ok: unknown } | { error: string }) =>
+  page().evaluate(([c, a]) => window.__fakeShell.reply(c as string, a as { ok: unknown }), [command, answer] as const);
+const dialog = () => page().getByRole("dialog");
+const button = (name: string) => dialog().getByRole("button", { name, exact: true });
+const toast = (text: string) => page().locator("[data-sonner-toast]").filter({ hasText: text });
+
+async function openNew() {
+  await page().getByRole("button", { name: "New gesture" }).click();
+  await dialog().getByText("Listening").waitFor();
+}
+
+it("draws a new gesture with the mouse and warns of a near copy", async () => {
+  await openNew();
+  expect(await dialog().getByRole("heading").textContent()).toBe("New gesture");
+  expect(await dialog().getByText("Draw the shape on your trackpad. Or use your mouse below.").isVisible()).toBe(true);
+  expect(await button("Continue").isDisabled()).toBe(true);
+
+  await reply("check_collision", { ok: { name: "Circle", score: 0.874 } });
+  await dragOnCanvas(page(), 12);
+  await toast('Very close to "Circle"').waitFor();
+  expect(await toast("87% alike — they'll be easy to mix up. Try a more distinct shape.").count()).toBe(1);
+  const [collision] = await calls("check_collision");
+  expect(collision).toMatchObject({ rotationInvariant: false, excludeId: null });
+
+  // The warning never blocks: on to the action.
+  await button("Continue").click();
+  await dialog().getByText("What should this gesture do?").waitFor();
+  expect(await calls("stop_recording")).toEqual([{ session: 3 }]);
+  expect(await button("Continue").isDisabled()).toBe(true);
+});
+
+it("records a chord from the keyboard and creates the gesture", async () => {
+  await openNew();
+  await dragOnCanvas(page(), 10);
+  await button("Continue").click();
+  await dialog().getByRole("button", { name: /Press keys/ }).click();
+  await dialog().getByRole("button", { name: "Click, then press a shortcut" }).click();
+  await dialog().getByText("Press any shortcut…").waitFor();
+  // A modifier alone keeps listening, Escape stops without closing the dialog.
+  await page().keyboard.press("Shift");
+  expect(await dialog().getByText("Press any shortcut…").isVisible()).toBe(true);
+  await page().keyboard.press("Escape");
+  await dialog().getByText("Click, then press a shortcut").waitFor();
+  await dialog().getByRole("button", { name: "Click, then press a shortcut" }).click();
+  await page().keyboard.press("Meta+Shift+Digit4");
+  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["⌘", "⇧", "4"]);
+
+  await button("Continue").click();
+  await dialog().getByRole("textbox", { name: "Gesture name" }).fill("  Screenshot  ");
+  expect(await dialog().getByText("⌘ ⇧ 4").isVisible()).toBe(true);
+  const created = testBinding({ id: "new", name: "Screenshot", action: { type: "keybind", keys: ["cmd", "shift", "4"] } });
+  await reply("list_bindings", { ok: [created, circle] });
+  await button("Create gesture").click();
+  await dialog().waitFor({ state: "detached" });
+  // The list is reloaded and shows the new card.
+  await page().getByTestId("gesture-card").filter({ hasText: "Screenshot" }).waitFor();
+
+  const [{ input }] = (await calls("create_binding")) as { input: Record<string, unknown> }[];
+  expect(input).toMatchObject({
+    name: "Screenshot",
+    breaks: [],
+    action: { type: "keybind", keys: ["cmd", "shift", "4"] },
+    threshold: 0.72,
+    rotation_invariant: false,
+  });
+  expect((input.points as unknown[]).length).toBeGreaterThanOrEqual(2);
+  expect(await calls("list_bindings")).toHaveLength(2);
+});
+
+it("offers each kind of action, warns of a dangerous command, and starts a new kind blank", async () => {
+  await openNew();
+  await dialog().getByRole("button", { name: "Use the Z shape" }).click();
+  await button("Continue").click();
+  // The preset suggested a chord; the shell tile starts from an empty command.
+  expect(await dialog().getByRole("button", { name: /Press keys/ }).getAttribute("aria-pressed")).toBe("true");
+  await dialog().getByRole("button", { name: /Run a command/ }).click();
+  const command = dialog().getByRole("textbox", { name: "Shell command" });
+  expect(await command.inputValue()).toBe("");
+
+  await reply("command_warning", { ok: "deletes files recursively" });
+  await command.fill("rm -rf ~/old");
+  const warning = dialog().getByText("Careful — this command deletes files recursively. A gesture can fire by accident.");
+  await warning.waitFor();
+  expect(await calls("command_warning")).toEqual([{ command: "rm -rf ~/old" }]);
+  await command.fill("");
+  await warning.waitFor({ state: "detached" });
+  expect(await button("Continue").isDisabled()).toBe(true);
+
+  await dialog().getByRole("button", { name: /Open something/ }).click();
+  await dialog().getByRole("textbox", { name: "App, file, or URL to open" }).fill("/Applications/Safari.app");
+  await dialog().getByRole("button", { name: /System control/ }).click();
+  expect(await dialog().getByRole("combobox", { name: "System action" }).inputValue()).toBe("mission_control");
+  await dialog().getByRole("combobox", { name: "System action" }).selectOption("volume_down");
+  await button("Continue").click();
+  await dialog().getByText("Volume down").waitFor();
+  expect(await dialog().getByRole("textbox", { name: "Gesture name" }).inputValue()).toBe("Z");
+});
+
+it("saves a preset without drawing", async () => {
+  await openNew();
+  await dialog().getByRole("button", { name: "Use the Circle shape" }).click();
+  await button("Continue").click();
+  await button("Continue").click();
+  await button("Create gesture").click();
+  await dialog().waitFor({ state: "detached" });
+  const [{ input }] = (await calls("create_binding")) as { input: Record<string, unknown> }[];
+  expect(input).toMatchObject({
+    name: "Circle",
+    action: { type: "builtin", function: "mission_control" },
+    rotation_invariant: true,
+    breaks: [],
+  });
+  expect(input.points).toHaveLength(65);
+});
+
+it("edits a gesture, checks it against the others but itself, and saves the changes", async () => {
+  await page().getByTestId("gesture-card").hover();
+  await page().getByRole("button", { name: "Edit Circle" }).click();
+  expect(await dialog().getByRole("heading").textContent()).toBe("Edit gesture");
+  await expect.poll(() => calls("check_collision")).toContainEqual(
+    expect.objectContaining({ rotationInvariant: true, excludeId: circle.id }),
+  );
+  await button("Continue").click();
+  await button("Continue").click();
+  const name = dialog().getByRole("textbox", { name: "Gesture name" });
+  expect(await name.inputValue()).toBe("Circle");
+  // Turning the angle off checks the shape again.
+  const before = (await calls("check_collision")).length;
+  await dialog().getByRole("switch", { name: "Match at any angle" }).click();
+  expect(await dialog().getByText("Direction matters — a mirrored version won't match.").isVisible()).toBe(true);
+  await expect.poll(async () => (await calls("check_collision")).length).toBe(before + 1);
+
+  await name.fill("Spaces");
+  await name.press("Enter");
+  await dialog().waitFor({ state: "detached" });
+  const [update] = (await calls("update_binding")) as { id: string; input: Record<string, unknown> }[];
+  expect(update.id).toBe(circle.id);
+  expect(update.input).toMatchObject({ name: "Spaces", rotation_invariant: false, action: circle.action, threshold: 0.72 });
+});
+
+it("shows a refused save under the name step and keeps everything", async () => {
+  await openNew();
+  await dialog().getByRole("button", { name: "Use the Square shape" }).click();
+  await button("Continue").click();
+  await button("Continue").click();
+  await reply("create_binding", { error: "That gesture no longer exists." });
+  await button("Create gesture").click();
+  await dialog().getByText("That gesture no longer exists.").waitFor();
+  expect(await dialog().getByRole("textbox", { name: "Gesture name" }).inputValue()).toBe("Square");
+  expect(await calls("list_bindings")).toHaveLength(1);
+});
+
+it("falls back to the mouse when recording cannot start", async () => {
+  const paused = "Gestures are paused. Resume them to record.";
+  await reply("start_recording", { error: paused });
+  await page().getByRole("button", { name: "New gesture" }).click();
+  await toast(paused).waitFor();
+  expect(await dialog().getByText("Draw the shape with your mouse below.").isVisible()).toBe(true);
+  await dragOnCanvas(page(), 10);
+  await expect.poll(() => button("Continue").isDisabled()).toBe(false);
+
+  // Opened again, the editor reports it again.
+  await page().keyboard.press("Escape");
+  await dialog().waitFor({ state: "detached" });
+  await toast(paused).waitFor({ state: "detached" });
+  await page().getByRole("button", { name: "New gesture" }).click();
+  await toast(paused).waitFor();
+});
