@@ -4,6 +4,7 @@
 import type { Page } from "playwright-core";
 import type { Binding, Settings, Status } from "../shared/records";
 import type { FakeReply } from "../shared/testing/fake-shell";
+import { testBinding } from "./bindings";
 
 export const settings: Settings = {
   theme: "light",
@@ -24,25 +25,9 @@ export const status: Status = {
   version: "1.0.0",
 };
 
-const ring = (n: number) =>
-  Array.from({ length: n }, (_, i) => ({ x: 0.5 + 0.3 * Math.cos((i / (n - 1)) * 2 * Math.PI), y: 0.5 + 0.3 * Math.sin((i / (n - 1)) * 2 * Math.PI) }));
-
-export const binding = (id: string, name: string, over: Partial<Binding> = {}): Binding => ({
-  id,
-  name,
-  enabled: true,
-  points: ring(24),
-  breaks: [],
-  variants: [],
-  action: { type: "shell", command: "open -a Safari" },
-  threshold: 0.75,
-  rotation_invariant: false,
-  created_at: 1_700_000_000,
-  updated_at: 1_700_000_000,
-  last_used_at: null,
-  use_count: 0,
-  ...over,
-});
+/** A stored gesture of the shared fixture, running a shell command. */
+export const binding = (id: string, name: string, over: Partial<Binding> = {}): Binding =>
+  testBinding({ id, name, action: { type: "shell", command: "open -a Safari" }, threshold: 0.75, rotation_invariant: false, ...over });
 
 export const circle = binding("b-circle", "Circle");
 export const zed = binding("b-zed", "Zed", { threshold: 0.8 });

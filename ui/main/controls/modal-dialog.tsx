@@ -121,7 +121,7 @@ function DialogLayers({ title, description, body, footer, widthClass = "max-w-lg
         >
           <motion.div
             ref={panelRef}
-            {...(closing ? { inert: "", "aria-hidden": true } : {})}
+            {...(closing ? { inert: "" } : {})}
             className={joinClasses(
               "flex max-h-[calc(100vh-48px)] w-full flex-col rounded-2xl border bg-card text-ink shadow-(--shadow-pop) outline-none",
               closing ? "pointer-events-none!" : "pointer-events-auto",

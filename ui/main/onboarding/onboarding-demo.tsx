@@ -9,7 +9,7 @@ import type { Point } from "../../shared/records";
 import { ScoreMeter } from "../../shared/score-meter";
 import { Button } from "../controls/button";
 import { SuccessCheck } from "../controls/success-check";
-import { presetById } from "../pending-screens";
+import { presetById } from "../editor/shape-presets";
 import { RecordingSurface } from "../recording/recording-surface";
 import { simplifyStroke } from "../recording/simplify-stroke";
 import { useCapture } from "../recording/use-capture";

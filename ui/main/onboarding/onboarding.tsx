@@ -6,7 +6,7 @@ import { ShieldCheck } from "lucide-react";
 import { useEffect, useState } from "react";
 import type { Status } from "../../shared/records";
 import { Button } from "../controls/button";
-import { presetById } from "../pending-screens";
+import { presetById } from "../editor/shape-presets";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
 import { OnboardingDemo } from "./onboarding-demo";
 import { OnboardingPermissionRow } from "./onboarding-permission-row";

@@ -63,6 +63,22 @@ it("puts the last saved settings back and says why when a save is refused", asyn
   await page.close();
 });
 
+it("saves a recorded shortcut, and puts the old one back when the system refuses it", async () => {
+  const page = await openSettings();
+  const recorder = page.getByRole("button", { name: /space/ });
+  await recorder.click();
+  await page.keyboard.press("Meta+Shift+G");
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "cmd+shift+g" } }]);
+  await page.getByText("Currently ⌘ ⇧ G").waitFor();
+
+  await reply(page, "save_settings", { error: "That shortcut is already taken." });
+  await page.getByRole("button", { name: /⌘/ }).click();
+  await page.keyboard.press("Control+K");
+  await toastText(page, "That shortcut is already taken.");
+  await page.getByText("Currently ⌘ ⇧ G").waitFor();
+  await page.close();
+});
+
 it("pauses and resumes with the switch, and reads the status again", async () => {
   const page = await openSettings();
   const pause = page.getByRole("switch", { name: "Pause gestures" });

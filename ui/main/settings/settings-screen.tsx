@@ -11,7 +11,7 @@ import { SelectBox } from "../controls/select-box";
 import { SettingRow } from "../controls/setting-row";
 import { Toggle } from "../controls/toggle";
 import type { ToastKind } from "../frame/show-toast";
-import { KeyRecorder } from "../pending-screens";
+import { KeyRecorder } from "../actions/key-recorder";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
 import { PermissionRow } from "./permission-row";

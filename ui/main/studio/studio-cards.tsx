@@ -3,7 +3,7 @@
 import type { Binding, MatchResult } from "../../shared/records";
 import { ScoreMeter } from "../../shared/score-meter";
 import { SuccessCheck } from "../controls/success-check";
-import { actionSummary } from "../pending-screens";
+import { actionSummary } from "../actions/action-summary";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
 import { resultTexts, type StudioReading } from "./studio-rules";
 
