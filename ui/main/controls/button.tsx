@@ -38,7 +38,8 @@ export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button
       disabled={disabled || loading}
       className={joinClasses(
         "inline-flex shrink-0 items-center justify-center font-medium whitespace-nowrap",
-        "transition-[transform,filter,background-color,color] duration-150 active:scale-[0.97]",
+        // The scale utilities set the scale property, not transform: that is what the press eases.
+        "transition-[scale,filter,background-color,color] duration-150 active:scale-[0.97]",
         "disabled:pointer-events-none disabled:opacity-40",
         variants[variant],
         sizes[size],

@@ -5,7 +5,7 @@ import { Tip, type TipProps } from "./tip";
 
 export interface IconButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement>, "children"> {
   icon: LucideIcon;
-  /** The accessible name and the tooltip. */
+  /** The accessible name and the tooltip (which then describes nothing more). */
   label: string;
   tipSide?: TipProps["side"];
 }
@@ -15,14 +15,14 @@ export const IconButton = forwardRef<HTMLButtonElement, IconButtonProps>(functio
   ref,
 ) {
   return (
-    <Tip content={label} side={tipSide}>
+    <Tip content={label} side={tipSide} describes={false}>
       <button
         ref={ref}
         type={type}
         aria-label={label}
         className={joinClasses(
           "inline-flex size-8 shrink-0 items-center justify-center rounded-lg text-muted",
-          "transition-[color,background-color,transform] duration-150 hover:text-ink active:scale-95",
+          "transition-[color,background-color,scale] duration-150 hover:text-ink active:scale-95",
           "disabled:pointer-events-none disabled:opacity-40",
           className,
         )}

@@ -39,6 +39,7 @@ export const RangeSlider = forwardRef<HTMLSpanElement, RangeSliderProps>(functio
         </Slider.Track>
         <Slider.Thumb
           aria-label={label}
+          aria-valuetext={format(value)}
           className="block size-4 rounded-full border border-hairline/15 bg-white shadow-sm transition-transform duration-150 active:scale-110"
         />
       </Slider.Root>

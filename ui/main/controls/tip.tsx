@@ -5,22 +5,41 @@ export interface TipProps {
   /** Nothing to show renders the child alone. */
   content?: ReactNode;
   side?: "top" | "right" | "bottom" | "left";
+  /**
+   * Whether the tip also describes the child to assistive technology (the default). A control
+   * already named by the same text (an icon button) sets false, so it is not read twice.
+   */
+  describes?: boolean;
   /** One element that takes a ref (the trigger). */
   children: ReactElement;
 }
 
+// Escape presses that an open tip closed itself on. The tip is the topmost layer then, so a
+// surrounding dialog does not see the press as its own; the dialog asks here instead.
+const escapesTaken = new WeakSet<Event>();
+
+/** Whether this Escape press only closed a tip. */
+export function tipTookEscape(event: Event): boolean {
+  return escapesTaken.has(event);
+}
+
 // Each tip brings its own provider, so a tip works wherever it is rendered (dialogs included).
-export function Tip({ content, side = "top", children }: TipProps) {
+export function Tip({ content, side = "top", describes = true, children }: TipProps) {
   if (content === undefined || content === null || content === "") return children;
   return (
     <Tooltip.Provider delayDuration={350}>
       <Tooltip.Root>
-        <Tooltip.Trigger asChild>{children}</Tooltip.Trigger>
+        <Tooltip.Trigger asChild>
+          {/* The tooltip points its trigger's description at itself; a wrapper takes that in
+              place of the control. Focus and hover of the control reach the wrapper. */}
+          {describes ? children : <span className="inline-flex">{children}</span>}
+        </Tooltip.Trigger>
         <Tooltip.Portal>
           <Tooltip.Content
             side={side}
             sideOffset={6}
             collisionPadding={8}
+            onEscapeKeyDown={(event) => escapesTaken.add(event)}
             className="z-50 max-w-[260px] rounded-lg border bg-card px-2.5 py-1.5 text-[12px] leading-snug text-ink shadow-(--shadow-pop)"
           >
             {content}

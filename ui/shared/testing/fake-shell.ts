@@ -7,8 +7,11 @@
 //   await page.evaluate(() => window.__fakeShell.emit("bindings:changed"));
 // Unit tests call it with a target object of their own and make that object the window.
 
-/** How the fake answers a command: with a value, with an error text, or not until settled. */
-export type FakeReply = { ok: unknown } | { error: string } | { hold: true };
+/**
+ * How the fake answers a command: with a value, with an error text, not until settled, or with
+ * one of the call's own arguments (a save that answers the record it was given).
+ */
+export type FakeReply = { ok: unknown } | { error: string } | { hold: true } | { echo: string };
 
 export interface FakeShellOptions {
   replies?: Record<string, FakeReply>;
@@ -49,9 +52,15 @@ export function installFakeShell(options: FakeShellOptions = {}, target: object 
   const pendingListens: (() => void)[] = [];
   const calls: FakeShellCall[] = [];
 
-  const answer = (reply: FakeReply, resolve: (v: unknown) => void, reject: (e: unknown) => void) => {
+  const answer = (
+    reply: FakeReply,
+    resolve: (v: unknown) => void,
+    reject: (e: unknown) => void,
+    args: Record<string, unknown> = {},
+  ) => {
     if ("ok" in reply) resolve(reply.ok);
     else if ("error" in reply) reject(reply.error);
+    else if ("echo" in reply) resolve(args[reply.echo]);
   };
 
   const shell = {
@@ -61,7 +70,7 @@ export function installFakeShell(options: FakeShellOptions = {}, target: object 
         const reply = replies[command];
         if (!reply) reject(`The fake shell has no reply for "${command}".`);
         else if ("hold" in reply) held.push({ command, resolve, reject });
-        else answer(reply, resolve, reject);
+        else answer(reply, resolve, reject, args);
       });
     },
     listen(event: string, handler: Handler): Promise<() => void> {

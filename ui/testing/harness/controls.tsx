@@ -3,6 +3,7 @@
 
 import { Play, Plus, Sparkles, Target, Trash2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
+import { flushSync } from "react-dom";
 import { toast } from "sonner";
 import { StrokeCanvas } from "../../shared/canvas/stroke-canvas";
 import { mountPage } from "../../shared/page";
@@ -27,7 +28,12 @@ import { ToastHost } from "../../main/controls/toast-host";
 import { Toggle } from "../../main/controls/toggle";
 import { GestureThumbnail } from "../../main/thumbnail/gesture-thumbnail";
 
-const harness = { events: [] as string[], applyTheme };
+const harness = {
+  events: [] as string[],
+  applyTheme,
+  /** Mounts the animated controls afresh, as if they had just appeared. */
+  replay: () => {},
+};
 declare global {
   interface Window {
     __controlsPage: typeof harness;
@@ -65,6 +71,8 @@ function ControlsPage() {
   const [modal, setModal] = useState(false);
   const [on, setOn] = useState(true);
   const [delay, setDelay] = useState(120);
+  const [replays, setReplays] = useState(0);
+  harness.replay = () => flushSync(() => setReplays((n) => n + 1));
   const log = (event: string) => harness.events.push(event);
 
   return (
@@ -115,6 +123,9 @@ function ControlsPage() {
           <option>Mission Control</option>
           <option>Volume up</option>
         </SelectBox>
+        <SelectBox aria-label="Finger count" disabled style={{ width: 120 }}>
+          <option>3 fingers</option>
+        </SelectBox>
       </Line>
       <Line>
         <Pill>neutral</Pill>
@@ -124,7 +135,7 @@ function ControlsPage() {
         <Pill tone="caution">caution</Pill>
         <Pill tone="critical">critical</Pill>
         <Pill tone="accent">+2</Pill>
-        <SuccessCheck />
+        <SuccessCheck key={`check-${replays}`} />
         <Skeleton className="h-8 w-24" />
         <span className="eyebrow">Eyebrow</span>
         <span className="readout">0/0 ACTIVE</span>
@@ -143,7 +154,7 @@ function ControlsPage() {
       </Line>
       <Line>
         <div style={{ width: 300 }}>
-          <ScoreMeter score={0.81} threshold={0.72} label="Circle" sublabel="Mission Control" />
+          <ScoreMeter key={`meter-${replays}`} score={0.81} threshold={0.72} label="Circle" sublabel="Mission Control" />
         </div>
         <div style={{ width: 200 }}>
           <ScoreMeter score={0.66} threshold={0.72} size="sm" label="Close" />
@@ -185,6 +196,16 @@ function ControlsPage() {
         <Button onClick={() => toast.error("That gesture didn't run", { description: "Permission denied." })}>
           Error toast
         </Button>
+        <Button
+          onClick={() =>
+            toast.warning("Imported 3 gestures", {
+              description: "Two entries of the file were skipped: their shapes had fewer than two points, or no name.",
+            })
+          }
+        >
+          Long toast
+        </Button>
+        <Button onClick={() => log("page click")}>Page button</Button>
       </Line>
       <ConfirmDialog
         open={confirm !== null}

@@ -1,0 +1,45 @@
+// The main frame: the rail and the selected screen, which cross-fades and is mounted afresh on
+// each tab change (so the Studio's recording session lives exactly as long as its tab).
+
+import * as Tooltip from "@radix-ui/react-tooltip";
+import { AnimatePresence, motion } from "framer-motion";
+import type { ReactNode } from "react";
+import type { Settings } from "../../shared/records";
+import { Rail, type Tab } from "./rail";
+
+export interface MainFrameProps {
+  tab: Tab;
+  onTab: (tab: Tab) => void;
+  settings: Settings;
+  paused: boolean;
+  onResume: () => void;
+  /** The selected screen. */
+  children: ReactNode;
+}
+
+export function MainFrame({ tab, onTab, settings, paused, onResume, children }: MainFrameProps) {
+  return (
+    <Tooltip.Provider delayDuration={350}>
+      <div className="flex h-full">
+        <Rail tab={tab} onTab={onTab} settings={settings} paused={paused} onResume={onResume} />
+        <main className="flex min-w-0 flex-1 flex-col">
+          <div className="drag-region h-[52px] shrink-0" />
+          <div className="min-h-0 flex-1 overflow-y-auto">
+            <AnimatePresence mode="wait" initial={false}>
+              <motion.div
+                key={tab}
+                className="mx-auto max-w-[880px] px-10 pb-14"
+                initial={{ opacity: 0 }}
+                animate={{ opacity: 1 }}
+                exit={{ opacity: 0 }}
+                transition={{ duration: 0.1, ease: "linear" }}
+              >
+                {children}
+              </motion.div>
+            </AnimatePresence>
+          </div>
+        </main>
+      </div>
+    </Tooltip.Provider>
+  );
+}

@@ -1,0 +1,75 @@
+// The onboarding's last step: draw a circle and see it scored against the circle preset.
+
+import { motion } from "framer-motion";
+import { ArrowRight } from "lucide-react";
+import { useState } from "react";
+import { api } from "../../shared/api";
+import { hotkeyLabel } from "../../shared/keys";
+import type { Point } from "../../shared/records";
+import { ScoreMeter } from "../../shared/score-meter";
+import { Button } from "../controls/button";
+import { SuccessCheck } from "../controls/success-check";
+import { presetById } from "../editor/shape-presets";
+import { RecordingSurface } from "../recording/recording-surface";
+import { simplifyStroke } from "../recording/simplify-stroke";
+import { useCapture } from "../recording/use-capture";
+import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
+import { demoPass, demoSucceeded, demoTexts } from "./onboarding-steps";
+
+const circle = presetById("circle")!.points;
+
+export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish: () => void }) {
+  const [drawn, setDrawn] = useState<{ points: Point[]; breaks: number[] }>({ points: [], breaks: [] });
+  const [score, setScore] = useState<number | null>(null);
+
+  const onStroke = (points: Point[], breaks: number[]) => {
+    const stroke = simplifyStroke(points, breaks);
+    setDrawn(stroke);
+    api.recognizeSample(stroke.points, circle, true).then(setScore, () => setScore(null));
+  };
+  const capture = useCapture(true, onStroke);
+  const texts = demoTexts(score);
+  const success = demoSucceeded(score);
+
+  return (
+    <div className="mx-auto flex w-full max-w-[520px] flex-col items-center text-center">
+      <h1 className="text-[20px] font-semibold">{texts.heading}</h1>
+      <p className="mt-1.5 mb-5 text-[13.5px] text-muted">{texts.text}</p>
+      <div className="w-full">
+        <RecordingSurface
+          points={drawn.points}
+          breaks={drawn.breaks}
+          live={capture.live}
+          liveBreaks={capture.liveBreaks}
+          armed={capture.armed}
+          onArm={capture.arm}
+          onStroke={onStroke}
+          hint="Draw a circle"
+          idleLabel="Click to draw"
+          redrawLabel="Try again"
+          tone={drawn.points.length > 0 && !capture.armed && success ? "positive" : "accent"}
+        >
+          <GestureThumbnail points={circle} size={44} strokeWidth={8} muted />
+        </RecordingSurface>
+      </div>
+      {capture.error && <p className="mt-3 text-[12.5px] text-caution">{capture.error}</p>}
+      {score !== null && (
+        <motion.div
+          initial={{ opacity: 0, y: 8 }}
+          animate={{ opacity: 1, y: 0 }}
+          className="mt-4 flex w-full items-center gap-3 rounded-xl border bg-card p-4 text-left"
+        >
+          {success && <SuccessCheck size={18} />}
+          <div className="min-w-0 flex-1">
+            <ScoreMeter score={score} threshold={demoPass} label="Circle" size="sm" />
+          </div>
+        </motion.div>
+      )}
+      <Button size="lg" variant="primary" className="mt-6 w-full max-w-[280px]" onClick={onFinish}>
+        {texts.finish}
+        <ArrowRight aria-hidden size={16} />
+      </Button>
+      <p className="mt-3 text-[12px] text-faint">Press {hotkeyLabel(hotkey)} anywhere to draw once you're set up</p>
+    </div>
+  );
+}

@@ -1,0 +1,68 @@
+import { expect, it } from "vitest";
+import { distPage, openPage, useBrowser } from "../../testing/browser";
+import { reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
+import { dragOnCanvas } from "../../testing/mouse";
+
+const browser = useBrowser();
+const firstStart = (over = {}) =>
+  startReplies({ get_settings: { ok: { ...settings, onboarded: false } }, list_bindings: { ok: [] }, ...over });
+const notGranted = { ...status, permissions: { input_monitoring: "unknown", accessibility: "unknown", required: true } };
+
+it("goes from the welcome through the practice circle to the editor for a first gesture", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: firstStart({ get_status: { ok: notGranted }, score_shapes: { ok: 0.83 } }),
+  });
+  page.setDefaultTimeout(8000);
+  await page.getByRole("heading", { name: /Draw a shape\./ }).waitFor();
+  expect(await page.getByRole("navigation", { name: "Screens" }).count()).toBe(0);
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByRole("heading", { name: "One permission" }).waitFor();
+  await page.getByRole("button", { name: "Skip for now" }).click();
+
+  await page.getByRole("heading", { name: "Try it — draw a circle" }).waitFor();
+  expect(await page.getByText("Press ⌥ space anywhere to draw once you're set up").count()).toBe(1);
+  await dragOnCanvas(page, 12);
+  await page.getByRole("heading", { name: "That's it." }).waitFor();
+  const [shapes] = await sentOf(page, "score_shapes");
+  expect(shapes).toMatchObject({ rotationInvariant: true });
+
+  await page.getByRole("button", { name: "Make my first gesture" }).click();
+  await page.getByRole("dialog", { name: "New gesture" }).waitFor();
+  expect(await sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, onboarded: true } }]);
+  // The frame behind the dialog is hidden from assistive technology, so it is found by its label.
+  expect(await page.locator('nav button[aria-label="Gestures"]').getAttribute("aria-current")).toBe("page");
+  await page.close();
+});
+
+it("goes straight to the demo when the access is granted, and Skip to my gestures opens the editor", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: firstStart() });
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByRole("button", { name: "Skip to my gestures" }).click();
+  await page.getByRole("dialog", { name: "New gesture" }).waitFor();
+  await page.close();
+});
+
+it("moves on by itself once Allow has been answered and the access reads granted", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: firstStart({ get_status: { ok: notGranted }, request_permission: { ok: notGranted.permissions } }),
+  });
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByRole("button", { name: "Allow" }).click();
+  await reply(page, "get_status", { ok: status });
+  await page.getByText("Granted — you're all set.").waitFor();
+  await page.getByRole("heading", { name: "Try it — draw a circle" }).waitFor();
+  expect(await sentOf(page, "request_permission")).toEqual([{ which: "input_monitoring" }]);
+  await page.close();
+});
+
+it("stays on the onboarding when finishing cannot be saved", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: firstStart({ save_settings: { error: "disk I/O error" } }),
+  });
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByRole("button", { name: "Skip to my gestures" }).click();
+  await expect.poll(() => sentOf(page, "save_settings")).toHaveLength(1);
+  expect(await page.getByRole("button", { name: "Skip to my gestures" }).isVisible()).toBe(true);
+  expect(await page.getByRole("dialog").count()).toBe(0);
+  await page.close();
+});

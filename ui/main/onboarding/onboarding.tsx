@@ -1,0 +1,106 @@
+// The first run: a welcome, the Input Monitoring permission (skipped when granted) and a practice
+// circle. Finishing calls onFinish, which stores that onboarding is done.
+
+import { AnimatePresence, motion } from "framer-motion";
+import { ShieldCheck } from "lucide-react";
+import { useEffect, useState } from "react";
+import type { Status } from "../../shared/records";
+import { Button } from "../controls/button";
+import { presetById } from "../editor/shape-presets";
+import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
+import { OnboardingDemo } from "./onboarding-demo";
+import { OnboardingPermissionRow } from "./onboarding-permission-row";
+import { stepAfterWelcome, type OnboardingStep } from "./onboarding-steps";
+
+export interface OnboardingProps {
+  status: Status | null;
+  hotkey: string;
+  onRefreshStatus: () => void;
+  onFinish: () => void;
+}
+
+/** A granted access moves on by itself after this long, so the user sees it granted first. */
+const grantedPauseMs = 700;
+
+export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: OnboardingProps) {
+  const [step, setStep] = useState<OnboardingStep>("welcome");
+  const access = status?.permissions.input_monitoring ?? "unknown";
+  const granted = access === "granted";
+
+  useEffect(() => {
+    if (step !== "permission" || !granted) return;
+    const timer = setTimeout(() => setStep("demo"), grantedPauseMs);
+    return () => clearTimeout(timer);
+  }, [step, granted]);
+
+  return (
+    // Centred with auto margins rather than by the flex container: a step taller than the window
+    // then scrolls instead of losing its top.
+    <div className="flex h-full flex-col overflow-y-auto px-10 pb-12">
+      <AnimatePresence mode="wait">
+        <motion.div
+          key={step}
+          className="my-auto flex w-full justify-center"
+          initial={{ opacity: 0, y: 12 }}
+          animate={{ opacity: 1, y: 0 }}
+          exit={{ opacity: 0, y: -12 }}
+          transition={{ duration: 0.25 }}
+        >
+          {step === "welcome" && <Welcome onStart={() => setStep(stepAfterWelcome(granted))} />}
+          {step === "permission" && (
+            <div className="flex w-full max-w-[420px] flex-col items-center text-center">
+              <span className="filament mb-4 inline-flex size-12 items-center justify-center rounded-2xl text-white">
+                <ShieldCheck aria-hidden size={24} />
+              </span>
+              <h1 className="text-[20px] font-semibold">One permission</h1>
+              <p className="mt-1.5 mb-5 text-[13.5px] text-muted">
+                macOS asks before any app can read your trackpad. Glidemark only ever looks at where your fingers are —
+                nothing leaves your Mac.
+              </p>
+              <div className="w-full">
+                <OnboardingPermissionRow access={access} onRefresh={onRefreshStatus} />
+              </div>
+              <Button
+                size="lg"
+                variant={granted ? "primary" : "secondary"}
+                className="mt-6 w-full max-w-[260px]"
+                onClick={() => setStep("demo")}
+              >
+                {granted ? "Continue" : "Skip for now"}
+              </Button>
+              {!granted && (
+                <p className="mt-3 text-[12px] text-faint">You can still look around — gestures won't read until it's on.</p>
+              )}
+            </div>
+          )}
+          {step === "demo" && <OnboardingDemo hotkey={hotkey} onFinish={onFinish} />}
+        </motion.div>
+      </AnimatePresence>
+    </div>
+  );
+}
+
+function Welcome({ onStart }: { onStart: () => void }) {
+  return (
+    <div className="flex w-full max-w-[420px] flex-col items-center text-center">
+      <motion.div
+        className="mb-6"
+        animate={{ y: [0, -7, 0] }}
+        transition={{ duration: 3.4, repeat: Infinity, ease: "easeInOut" }}
+      >
+        <GestureThumbnail points={presetById("circle")!.points} size={84} strokeWidth={6} animate glow />
+      </motion.div>
+      <h1 className="text-[27px] leading-tight font-semibold">
+        Draw a shape.
+        <br />
+        Run anything.
+      </h1>
+      <p className="mt-3 max-w-[330px] text-[14.5px] text-muted">
+        Trace a gesture on your trackpad and Glidemark runs the command, shortcut, or app you bound to it.
+      </p>
+      <Button size="lg" variant="primary" className="mt-7 w-full max-w-[260px]" onClick={onStart}>
+        Get started
+      </Button>
+    </div>
+  );
+}

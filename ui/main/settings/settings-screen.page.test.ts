@@ -1,0 +1,147 @@
+import { readFile } from "node:fs/promises";
+import { expect, it } from "vitest";
+import { distPage, openPage, useBrowser } from "../../testing/browser";
+import { emit, reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
+
+const browser = useBrowser();
+async function openSettings(replies = startReplies()) {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies });
+  await page.getByRole("button", { name: "Settings" }).click();
+  await page.getByRole("heading", { name: "Settings" }).waitFor();
+  return page;
+}
+const toastText = (page: Awaited<ReturnType<typeof openSettings>>, text: string) =>
+  page.locator("[data-sonner-toast]").getByText(text, { exact: true }).waitFor();
+
+it("saves every change at once as the whole record", async () => {
+  const page = await openSettings();
+  expect(await page.getByText("Glidemark 1.0.0").count()).toBe(1);
+
+  await page.getByRole("combobox", { name: "Gesture trigger" }).selectOption("fingers");
+  // The shortcut row gives way to the finger count at once.
+  await page.getByRole("combobox", { name: "Finger count" }).selectOption("4");
+  await page.getByText("Draw with 4 fingers anywhere").waitFor();
+
+  const wait = page.getByRole("slider", { name: "Wait between strokes" });
+  await wait.focus();
+  for (let i = 0; i < 3; i++) await page.keyboard.press("ArrowRight");
+  await page.getByRole("button", { name: "Dark" }).click();
+  await page.getByRole("switch", { name: "Open at login" }).click();
+
+  const saved = await sentOf(page, "save_settings");
+  expect(saved.at(-1)).toEqual({
+    settings: { ...settings, trigger: "fingers", finger_count: 4, stroke_end_ms: 150, theme: "dark", launch_at_login: true },
+  });
+  // One save per change; each key press of the slider is a release.
+  expect(saved).toHaveLength(7);
+  expect(await page.getByRole("button", { name: "Dark" }).getAttribute("aria-pressed")).toBe("true");
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("dark");
+  await page.close();
+});
+
+it("saves a dragged slider once, on release, while the readout follows the drag", async () => {
+  const page = await openSettings();
+  const slider = page.getByRole("slider", { name: "Default sensitivity" });
+  const thumb = (await slider.boundingBox())!;
+  await page.mouse.move(thumb.x + thumb.width / 2, thumb.y + thumb.height / 2);
+  await page.mouse.down();
+  // Past the end of the track: the value stops at the maximum.
+  await page.mouse.move(thumb.x + 60, thumb.y + thumb.height / 2, { steps: 5 });
+  await page.mouse.move(thumb.x + 300, thumb.y + thumb.height / 2, { steps: 5 });
+  expect(await slider.getAttribute("aria-valuetext")).toBe("95%");
+  expect(await sentOf(page, "save_settings")).toEqual([]);
+  await page.mouse.up();
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, threshold: 0.95 } }]);
+  await page.close();
+});
+
+it("puts the last saved settings back and says why when a save is refused", async () => {
+  const page = await openSettings(startReplies({ save_settings: { error: "That shortcut is already taken." } }));
+  await page.getByRole("combobox", { name: "Gesture trigger" }).selectOption("fingers");
+  await toastText(page, "That shortcut is already taken.");
+  expect(await page.getByRole("combobox", { name: "Gesture trigger" }).inputValue()).toBe("hotkey");
+  await page.close();
+});
+
+it("saves a recorded shortcut, and puts the old one back when the system refuses it", async () => {
+  const page = await openSettings();
+  const recorder = page.getByRole("button", { name: /space/ });
+  await recorder.click();
+  await page.keyboard.press("Meta+Shift+G");
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "cmd+shift+g" } }]);
+  await page.getByText("Currently ⌘ ⇧ G").waitFor();
+
+  await reply(page, "save_settings", { error: "That shortcut is already taken." });
+  await page.getByRole("button", { name: /⌘/ }).click();
+  await page.keyboard.press("Control+K");
+  await toastText(page, "That shortcut is already taken.");
+  await page.getByText("Currently ⌘ ⇧ G").waitFor();
+  await page.close();
+});
+
+it("pauses and resumes with the switch, and reads the status again", async () => {
+  const page = await openSettings();
+  const pause = page.getByRole("switch", { name: "Pause gestures" });
+  await reply(page, "get_status", { ok: { ...status, paused: true } });
+  await pause.click();
+  await expect.poll(() => pause.getAttribute("aria-checked")).toBe("true");
+  await page.getByRole("button", { name: "Resume gestures" }).waitFor();
+  expect(await sentOf(page, "set_paused")).toEqual([{ paused: true }]);
+  expect(await sentOf(page, "save_settings")).toEqual([]);
+  await page.close();
+});
+
+it("exports a backup as a download and imports one from a chosen file", async () => {
+  const backup = '{"version":1,"exported_at":1,"bindings":[]}';
+  const page = await openSettings(startReplies({ export_config: { ok: backup }, import_config: { ok: 1 } }));
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Export" }).click()]);
+  expect(download.suggestedFilename()).toBe("glidemark-gestures.json");
+  expect(await readFile((await download.path())!, "utf8")).toBe(backup);
+  await toastText(page, "Gestures exported");
+
+  const chooser = page.getByLabel("Backup file");
+  expect(await chooser.getAttribute("accept")).toBe("application/json,.json");
+  const file = { name: "backup.json", mimeType: "application/json", buffer: Buffer.from(backup) };
+  await chooser.setInputFiles(file);
+  await toastText(page, "Imported 1 gesture");
+  // The same file again still counts as a choice.
+  await reply(page, "import_config", { ok: 0 });
+  await chooser.setInputFiles(file);
+  await toastText(page, "Imported 0 gestures");
+  expect(await sentOf(page, "import_config")).toEqual([{ json: backup }, { json: backup }]);
+
+  await reply(page, "import_config", { error: "That doesn't look like a Glidemark backup." });
+  await chooser.setInputFiles(file);
+  await toastText(page, "That doesn't look like a Glidemark backup.");
+  await page.close();
+});
+
+it("shows what a missing status leaves: no version, permissions to allow, not paused", async () => {
+  const page = await openSettings(startReplies({ get_status: { error: "no status" }, request_permission: { ok: status.permissions } }));
+  expect(await page.getByText("Glidemark", { exact: true }).count()).toBe(1);
+  expect(await page.getByRole("button", { name: "Allow" }).count()).toBe(2);
+  expect(await page.getByRole("button", { name: "Open Settings" }).count()).toBe(2);
+  expect(await page.getByRole("switch", { name: "Pause gestures" }).getAttribute("aria-checked")).toBe("false");
+  await page.close();
+});
+
+it("checks for an update, offers a newer version, and quits after asking", async () => {
+  const page = await openSettings(startReplies({ quit_app: { ok: null }, open_external: { ok: null } }));
+  await page.getByRole("button", { name: "Check" }).click();
+  await toastText(page, "Glidemark 1.0.0 is the latest");
+  await page.getByRole("button", { name: "Up to date" }).waitFor();
+
+  await reply(page, "check_for_update", {
+    ok: { latest: "1.1.0", current: "1.0.0", update_available: true, url: "https://glidemark.app/get", notes: "Faster matching" },
+  });
+  await page.getByRole("button", { name: "Up to date" }).click();
+  await page.getByRole("button", { name: "Get 1.1.0" }).click();
+  expect(await page.getByText("1.1.0 is out — Faster matching").count()).toBe(1);
+  expect(await sentOf(page, "open_external")).toEqual([{ url: "https://glidemark.app/get" }]);
+
+  await page.getByRole("button", { name: "Quit" }).click();
+  await page.getByRole("dialog", { name: "Quit Glidemark?" }).getByRole("button", { name: "Quit" }).click();
+  await expect.poll(() => sentOf(page, "quit_app")).toEqual([{}]);
+  await emit(page, "status:changed");
+  await page.close();
+});

@@ -1,0 +1,173 @@
+// The "settings" tab: every change is saved at once as the whole record (see useWorkingCopy);
+// the pause switch, the permissions, the backup and the update check are commands of their own.
+
+import { Hand, Keyboard, TriangleAlert } from "lucide-react";
+import { api } from "../../shared/api";
+import { hotkeyLabel } from "../../shared/keys";
+import type { Settings, Status } from "../../shared/records";
+import { RangeSlider } from "../controls/range-slider";
+import { Section } from "../controls/section";
+import { SelectBox } from "../controls/select-box";
+import { SettingRow } from "../controls/setting-row";
+import { Toggle } from "../controls/toggle";
+import type { ToastKind } from "../frame/show-toast";
+import { KeyRecorder } from "../actions/key-recorder";
+import { AboutRows } from "./about-rows";
+import { BackupRows } from "./backup-rows";
+import { PermissionRow } from "./permission-row";
+import { drawHowLine, hotkeyKeys, hotkeyText, sensitivityReadout, strokeWaitReadout, triggerHint } from "./settings-texts";
+import { ThemeChoice } from "./theme-choice";
+import { useWorkingCopy } from "./use-working-copy";
+
+export interface SettingsScreenProps {
+  settings: Settings;
+  status: Status | null;
+  onSave: (settings: Settings) => Promise<unknown>;
+  onToast: (text: string, kind?: ToastKind) => void;
+  onRefreshStatus: () => void;
+}
+
+const fingerCounts = [
+  [2, "Two fingers"],
+  [3, "Three fingers"],
+  [4, "Four fingers"],
+  [5, "Five fingers"],
+] as const;
+
+export function SettingsScreen({ settings, status, onSave, onToast, onRefreshStatus }: SettingsScreenProps) {
+  const { copy, change } = useWorkingCopy(settings, onSave, onToast);
+  const permissions = status?.permissions;
+
+  return (
+    <div>
+      <header className="mb-7">
+        <h1 className="text-[22px] font-semibold">Settings</h1>
+        <p className="mt-1 text-[13.5px] text-muted">Glidemark {status?.version ?? ""}</p>
+      </header>
+
+      {status && !status.capture_ok && (
+        <div role="alert" className="mb-7 flex gap-3 rounded-xl bg-critical/10 px-4 py-3.5 text-critical">
+          <TriangleAlert aria-hidden size={18} className="mt-0.5 shrink-0" />
+          <div>
+            <div className="text-[13.5px] font-semibold">Glidemark can't read your trackpad</div>
+            <div className="mt-0.5 text-[12.5px]">{status.capture_error} Gestures won't work until this is sorted.</div>
+          </div>
+        </div>
+      )}
+
+      <Section title="How you draw">
+        <SettingRow label="Start a gesture with" hint={triggerHint(copy.trigger)} controlId="trigger">
+          <SelectBox
+            id="trigger"
+            aria-label="Gesture trigger"
+            value={copy.trigger}
+            onChange={(e) => change({ trigger: e.currentTarget.value as Settings["trigger"] })}
+          >
+            <option value="hotkey">A keyboard shortcut</option>
+            <option value="fingers">Multiple fingers</option>
+          </SelectBox>
+        </SettingRow>
+        {copy.trigger === "hotkey" ? (
+          <SettingRow label="Shortcut" hint={`Currently ${hotkeyLabel(copy.hotkey)}`}>
+            <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
+          </SettingRow>
+        ) : (
+          <SettingRow label="Fingers" hint="Three is usually safe. Four avoids most system swipes." controlId="fingers">
+            <SelectBox
+              id="fingers"
+              aria-label="Finger count"
+              value={copy.finger_count}
+              onChange={(e) => change({ finger_count: Number(e.currentTarget.value) })}
+            >
+              {fingerCounts.map(([count, label]) => (
+                <option key={count} value={count}>
+                  {label}
+                </option>
+              ))}
+            </SelectBox>
+          </SettingRow>
+        )}
+        <SettingRow
+          label="Wait between strokes"
+          hint="How long a lift can last before the gesture is read. Raise it to draw gestures with more than one stroke, like an X or a T."
+        >
+          <RangeSlider
+            label="Wait between strokes"
+            value={copy.stroke_end_ms}
+            min={50}
+            max={700}
+            step={10}
+            onChange={(v) => change({ stroke_end_ms: v }, false)}
+            onCommit={(v) => change({ stroke_end_ms: v })}
+            format={strokeWaitReadout}
+          />
+        </SettingRow>
+        <SettingRow label="Default sensitivity" hint="Starting point for new gestures. Each one can be tuned separately.">
+          <RangeSlider
+            label="Default sensitivity"
+            value={copy.threshold}
+            min={0.6}
+            max={0.95}
+            step={0.01}
+            onChange={(v) => change({ threshold: v }, false)}
+            onCommit={(v) => change({ threshold: v })}
+            format={sensitivityReadout}
+          />
+        </SettingRow>
+      </Section>
+
+      <Section title="Permissions" description="macOS asks before any app can read your trackpad.">
+        <PermissionRow
+          label="Input Monitoring"
+          hint="Required. Lets Glidemark see where your fingers are."
+          access={permissions?.input_monitoring ?? "unknown"}
+          which="input_monitoring"
+          onChanged={onRefreshStatus}
+        />
+        <PermissionRow
+          label="Accessibility"
+          hint="Only needed for gestures that press keys or drive system controls."
+          access={permissions?.accessibility ?? "unknown"}
+          which="accessibility"
+          onChanged={onRefreshStatus}
+        />
+      </Section>
+
+      <Section title="General">
+        <SettingRow label="Appearance" hint="Follows your Mac unless you pick one.">
+          <ThemeChoice theme={copy.theme} onChoose={(theme) => change({ theme })} />
+        </SettingRow>
+        <SettingRow label="Open at login" hint="Glidemark starts in your menu bar." controlId="autostart">
+          <Toggle
+            id="autostart"
+            label="Open at login"
+            checked={copy.launch_at_login}
+            onCheckedChange={(on) => change({ launch_at_login: on })}
+          />
+        </SettingRow>
+        <SettingRow label="Pause gestures" hint="Stops recognition without quitting. Also in the menu bar." controlId="paused">
+          <Toggle
+            id="paused"
+            label="Pause gestures"
+            checked={status?.paused ?? false}
+            onCheckedChange={(paused) => api.setPaused(paused).then(onRefreshStatus, () => {})}
+          />
+        </SettingRow>
+      </Section>
+
+      <Section title="Your gestures">
+        <BackupRows onToast={onToast} />
+      </Section>
+
+      <Section title="About">
+        <AboutRows version={status?.version ?? ""} onToast={onToast} />
+      </Section>
+
+      <p className="mt-8 flex items-center justify-center gap-1.5 text-[12px] text-faint">
+        <Keyboard aria-hidden size={13} />
+        {copy.trigger !== "hotkey" && <Hand aria-hidden size={13} />}
+        {drawHowLine(copy)}
+      </p>
+    </div>
+  );
+}

@@ -1,0 +1,31 @@
+import { expect, it } from "vitest";
+import { settings } from "../../testing/main-window";
+import { drawHowLine, hotkeyKeys, hotkeyText, importedText, sensitivityReadout, strokeWaitReadout, versionHint } from "./settings-texts";
+
+
+it("splits the stored shortcut into key names and joins a recorded chord back", () => {
+  expect(hotkeyKeys("Alt+Space")).toEqual(["Alt", "Space"]);
+  expect(hotkeyText(["cmd", "shift", "g"])).toBe("cmd+shift+g");
+});
+
+it("says how to draw for either trigger", () => {
+  expect(drawHowLine(settings)).toBe("Press ⌥ space anywhere to draw");
+  expect(drawHowLine({ ...settings, trigger: "fingers" })).toBe("Draw with 3 fingers anywhere");
+});
+
+it.each([
+  [0, "Imported 0 gestures"],
+  [1, "Imported 1 gesture"],
+  [2, "Imported 2 gestures"],
+])("reports an import of %i as %s", (count, text) => {
+  expect(importedText(count)).toBe(text);
+});
+
+it("formats the readouts and the version hint", () => {
+  expect([strokeWaitReadout(300), sensitivityReadout(0.72), sensitivityReadout(0.955)]).toEqual(["300ms", "72%", "96%"]);
+  const info = { latest: "1.1.0", current: "1.0.0", update_available: true, url: "https://x", notes: null };
+  expect(versionHint(null)).toBe("Glidemark for macOS");
+  expect(versionHint({ ...info, update_available: false })).toBe("Glidemark for macOS");
+  expect(versionHint(info)).toBe("1.1.0 is out");
+  expect(versionHint({ ...info, notes: "Faster matching" })).toBe("1.1.0 is out — Faster matching");
+});

@@ -1,0 +1,76 @@
+import { expect, it } from "vitest";
+import { distPage, openPage, useBrowser } from "../../testing/browser";
+import { circle, emit, reply, sentOf, startReplies, zed } from "../../testing/main-window";
+import { dragOnCanvas } from "../../testing/mouse";
+
+const browser = useBrowser();
+async function openStudio(replies = startReplies()) {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies });
+  page.setDefaultTimeout(8000);
+  await page.getByRole("button", { name: "Studio" }).click();
+  await page.getByText("Draw and watch the match score. Nothing runs in here.").waitFor();
+  return page;
+}
+// Without a trackpad the surface is never armed, and each mouse drawing shows its result.
+const noTrackpad = { start_recording: { error: "no multitouch devices found" } };
+const result = (page: Awaited<ReturnType<typeof openStudio>>) => page.getByTestId("studio-result");
+const trackpadStroke = {
+  points: Array.from({ length: 12 }, (_, i) => ({ x: 0.1 + i * 0.07, y: 0.3 + (i % 2) * 0.2 })),
+  breaks: [],
+};
+
+it("practises one gesture: each attempt is scored against it and hits build a streak", async () => {
+  const page = await openStudio(startReplies({ score_against: { ok: 0.9 } }));
+  await page.getByRole("combobox", { name: "Practice a specific gesture" }).selectOption({ label: "Practise: Zed" });
+  await page.getByText("Draw Zed").waitFor();
+
+  await emit(page, "record:end", trackpadStroke);
+  await result(page).getByText("Clean match").waitFor();
+  expect(await result(page).getByText("This would fire.").count()).toBe(1);
+  expect((await sentOf(page, "score_against"))[0]).toMatchObject({ id: zed.id });
+
+  // A second hit shows the streak.
+  await emit(page, "record:end", trackpadStroke);
+  await page.getByText("2 in a row").waitFor();
+
+  // Just under Zed's own sensitivity: a miss ends the streak.
+  await reply(page, "score_against", { ok: 0.79 });
+  await emit(page, "record:end", trackpadStroke);
+  await result(page).getByText("Not quite").waitFor();
+  expect(await page.getByText("2 in a row").count()).toBe(0);
+  expect(await result(page).getByText("Close. Draw it a little more like the saved shape, or lower its sensitivity.").count()).toBe(1);
+
+  // A refused score shows its text; the card keeps the last answer.
+  await reply(page, "score_against", { error: "That gesture no longer exists." });
+  await emit(page, "record:end", trackpadStroke);
+  await page.getByText("That gesture no longer exists.").waitFor();
+  expect(await result(page).getByText("Not quite").count()).toBe(1);
+  await page.close();
+});
+
+it("draws freely against all gestures, which names the match or the closest one", async () => {
+  const match = { matched: true, binding_id: circle.id, name: "Circle", score: 0.88, action_summary: "open -a Safari" };
+  const page = await openStudio(startReplies({ recognize_points: { ok: match }, ...noTrackpad }));
+  await page.getByText("no multitouch devices found").waitFor();
+  expect(await page.getByText("Drawing will be matched against all 2 enabled gestures.").count()).toBe(1);
+  await dragOnCanvas(page, 12);
+  await result(page).getByText("Circle", { exact: true }).waitFor();
+  expect(await result(page).getByText("open -a Safari").count()).toBe(1);
+  expect(await sentOf(page, "score_against")).toEqual([]);
+  expect(await sentOf(page, "recognize_points")).toHaveLength(1);
+
+  await reply(page, "recognize_points", { ok: { ...match, matched: false, score: 0.4, action_summary: null } });
+  await dragOnCanvas(page, 12);
+  await result(page).getByText("No match").waitFor();
+  expect(await result(page).getByText("Closest was Circle").count()).toBe(1);
+  await page.close();
+});
+
+it("invites to create a gesture first when there is none", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: startReplies({ list_bindings: { ok: [] } }) });
+  await page.getByRole("button", { name: "Studio" }).click();
+  await page.getByText("Nothing to practise yet").waitFor();
+  // The session is held all the same.
+  await expect.poll(() => sentOf(page, "start_recording")).toHaveLength(1);
+  await page.close();
+});
