@@ -39,7 +39,13 @@ export function NameStep(props: NameStepProps) {
             aria-label="Gesture name"
             value={name}
             onChange={(e) => props.onName(e.target.value)}
-            onKeyDown={(e) => e.key === "Enter" && props.onSubmit()}
+            onKeyDown={(e) => {
+              if (e.key !== "Enter") return;
+              // The key's default would go on to the control that has the focus once the dialog
+              // closed (the opener), which would open the editor again.
+              e.preventDefault();
+              props.onSubmit();
+            }}
           />
           <div className="mt-1.5 truncate text-[12.5px] text-muted">{actionSummary(action)}</div>
         </div>
