@@ -47,7 +47,10 @@ test("quit_app from the page ends the program with 0", async (t) => {
   const session = await startSession(desktop);
   await session.waitForLog(lines.hotkey);
   await session.open(mainPageUrl);
-  // The program ends before it could answer: the script does not wait for the answer.
-  await session.run(`window.__shell.invoke("quit_app", {}); arguments[arguments.length - 1](null);`);
+  // The program may end before the driver has the script's result, which the driver reports as
+  // an error: what counts is how the program ended.
+  await session
+    .run(`window.__shell.invoke("quit_app", {}); arguments[arguments.length - 1](null);`)
+    .catch(() => {});
   assert.deepEqual(await session.waitForExit(), { code: 0 });
 });
