@@ -16,11 +16,16 @@ const input = {
   rotation_invariant: false,
 };
 
-test("a page creates a gesture, lists it and hears bindings:changed", async (t) => {
-  const desktop = await startDesktop(t);
-  const session = await startSession(desktop);
+// The program started on a desktop of its own, its main page open in a WebDriver session.
+async function openMainPage(t) {
+  const session = await startSession(await startDesktop(t));
   await session.waitForLog(lines.hotkey);
   await session.open(mainPageUrl);
+  return session;
+}
+
+test("a page creates a gesture, lists it and hears bindings:changed", async (t) => {
+  const session = await openMainPage(t);
   const answer = await session.run(`
     const done = arguments[arguments.length - 1];
     const heard = [];
@@ -40,10 +45,7 @@ test("a page creates a gesture, lists it and hears bindings:changed", async (t) 
 });
 
 test("a failing command's error text reaches the page as it is", async (t) => {
-  const desktop = await startDesktop(t);
-  const session = await startSession(desktop);
-  await session.waitForLog(lines.hotkey);
-  await session.open(mainPageUrl);
+  const session = await openMainPage(t);
   const answer = await session.run(`
     const done = arguments[arguments.length - 1];
     window.__shell
