@@ -11,7 +11,8 @@ HudOverlay::HudOverlay(std::shared_ptr<platform::AppHandle> app,
 // The lock covers the flag and the cursor call only: the shell answers window calls from other
 // threads on its main loop, where the hotkey may be waiting to hide the overlay.
 void HudOverlay::show_hud() {
-  platform::Window* window = app_->window(kHudWindow);
+  const auto app = app_.lock();
+  platform::Window* window = app ? app->window(kHudWindow) : nullptr;
   if (window == nullptr) return;
   (void)window->set_ignore_cursor_events(true);
   {
@@ -31,7 +32,9 @@ void HudOverlay::hide_hud() {
     std::lock_guard lock(mutex_);
     if (std::exchange(cursor_hidden_, false)) cursor_->show();
   }
-  if (platform::Window* window = app_->window(kHudWindow)) (void)window->hide();
+  if (const auto app = app_.lock()) {
+    if (platform::Window* window = app->window(kHudWindow)) (void)window->hide();
+  }
 }
 
 void HudOverlay::hud_auto_hide(bool matched,

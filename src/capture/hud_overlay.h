@@ -52,8 +52,10 @@ class HudOverlay {
   void hud_auto_hide(bool matched, const std::function<void(std::chrono::milliseconds)>& sleep);
 
  private:
-  // Set once at construction.
-  const std::shared_ptr<platform::AppHandle> app_;
+  // Set once at construction. The overlay lives in the application state, which the shell's
+  // state registry holds: a strong reference back to the shell would keep both alive for ever.
+  // Once the shell is gone the overlay has no window to show or hide.
+  const std::weak_ptr<platform::AppHandle> app_;
   const std::shared_ptr<platform::Cursor> cursor_;
 
   std::mutex mutex_;
