@@ -103,15 +103,22 @@ struct Lanes {
 
 using LaneValues = std::array<double, kLanes>;
 
+// The widest vectors the machine has are picked when the program is loaded. ThreadSanitizer
+// cannot run the resolvers that pick them (they run during relocation, before its runtime is
+// set up), so its builds keep the plain version.
+#if defined(__SANITIZE_THREAD__)
+#define GLIDEMARK_VECTOR_CLONES
+#else
+#define GLIDEMARK_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+
 // The mean distance of each lane's stored points to the drawing turned by that lane's turn:
 // turn_about, the squared distance and its square root, added in index order per lane.
 // Compiled for the widest vectors the machine has; no instruction fuses a multiply with an
 // add (see CMakeLists.txt), so every lane rounds as the plain scalar code does.
-[[gnu::target_clones("avx512f", "avx2", "default")]] void turned_distances(const Drawing& d,
-                                                                           const Lanes& s,
-                                                                           const LaneValues& cos_t,
-                                                                           const LaneValues& sin_t,
-                                                                           LaneValues& out) {
+GLIDEMARK_VECTOR_CLONES void turned_distances(const Drawing& d, const Lanes& s,
+                                              const LaneValues& cos_t, const LaneValues& sin_t,
+                                              LaneValues& out) {
   alignas(64) double sum[kLanes] = {};
   for (std::size_t i = 0; i < kTemplatePoints; ++i) {
     for (std::size_t k = 0; k < kLanes; ++k) {
@@ -126,9 +133,7 @@ using LaneValues = std::array<double, kLanes>;
 }
 
 // The same for the drawing as it is (not turned, not re-centred).
-[[gnu::target_clones("avx512f", "avx2", "default")]] void unturned_distances(const Drawing& d,
-                                                                             const Lanes& s,
-                                                                             LaneValues& out) {
+GLIDEMARK_VECTOR_CLONES void unturned_distances(const Drawing& d, const Lanes& s, LaneValues& out) {
   alignas(64) double sum[kLanes] = {};
   for (std::size_t i = 0; i < kTemplatePoints; ++i) {
     for (std::size_t k = 0; k < kLanes; ++k) {
