@@ -76,14 +76,20 @@ export class Page {
     return this.until(async () => (await this.all(selector, name)).length === 0, `${selector} named ${name} to go`, timeout);
   }
 
-  // Clicks the element once it is there and enabled.
-  async click(selector, name) {
-    const element = await this.until(async () => {
+  // Clicks the element once it is there, enabled and not covered (by a toast, say), as a user
+  // waits for it.
+  click(selector, name) {
+    return this.until(async () => {
       const [found] = await this.all(selector, name);
-      return found && (await found.isEnabled()) ? found : null;
-    }, `an enabled ${selector} named ${name}`);
-    await this.session.call(`clicking ${selector} ${name}`, element.click());
-    return element;
+      if (!found || !(await found.isEnabled())) return null;
+      try {
+        await this.session.call(`clicking ${selector} ${name}`, found.click());
+        return found;
+      } catch (error) {
+        if (error.name === "ElementClickInterceptedError") return null;
+        throw error;
+      }
+    }, `an enabled, uncovered ${selector} named ${name}`);
   }
 
   waitForText(text, timeout = WAIT_MS) {

@@ -85,6 +85,11 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   const exported = JSON.parse(readFileSync(backup, "utf8"));
   assert.equal(exported.version, 1);
   assert.deepEqual(exported.bindings.map((b) => [b.name, b.action]), [[undo.name, undoAction]]);
+  // A second export keeps the first file and comes next to it.
+  await page.click("button", "Export");
+  const second = join(downloads, "glidemark-gestures (1).json");
+  await page.until(() => existsSync(second), `the second backup in ${downloads}`);
+  assert.deepEqual(JSON.parse(readFileSync(backup, "utf8")), exported);
 
   const chooser = await page.find("input[type=file]", "Backup file");
   await session.call("choosing the backup", chooser.sendKeys(backup));
