@@ -19,7 +19,8 @@ export async function recordChord(page, desktop, recorderName, chord, shown) {
 }
 
 // Creates a gesture in the open editor: `shape` (unit-square points) drawn with the pointer, a
-// key chord recorded with real keys as its action, then `name`. Ends when the editor closed.
+// key chord recorded with real keys as its action, then `name` typed. Ends when the editor
+// closed.
 export async function createGesture(page, desktop, { shape, chord, shownChord, name }) {
   await page.find(dialog);
   await page.draw(await page.find(`${dialog} ${surface}`), shape);
@@ -27,13 +28,30 @@ export async function createGesture(page, desktop, { shape, chord, shownChord, n
 
   await page.waitForText("What should this gesture do?");
   await page.click(`${dialog} button`, /^Press keys/);
+  // Escape while the recorder listens ends the listening and leaves the editor open.
+  await page.click("button", "Click, then press a shortcut");
+  await page.find("button", "Press any shortcut…");
+  await desktop.focus(mainTitle);
+  await desktop.pressKeys("Escape");
+  await page.find(`${dialog} button`, "Click, then press a shortcut");
   await recordChord(page, desktop, "Click, then press a shortcut", chord, shownChord);
   await page.click(`${dialog} button`, "Continue");
 
-  const nameInput = await page.find("input", "Gesture name");
-  await page.session.call("typing the name", nameInput.sendKeys(name));
-  await page.click(`${dialog} button`, "Create gesture");
+  // The name field has the focus: the name is typed on the keyboard and Enter saves.
+  await page.waitFor(`document.activeElement?.getAttribute("aria-label") === "Gesture name"`, "the focused name field");
+  await typeText(desktop, name);
+  await page.waitFor(`document.activeElement?.value === ${JSON.stringify(name)}`, "the typed name");
+  await desktop.pressKeys("Return");
   await page.gone(dialog);
+}
+
+// Types `text` (letters, digits and blanks) on the keyboard of the focused window.
+export async function typeText(desktop, text) {
+  for (const character of text) {
+    if (character === " ") await desktop.pressKeys("space");
+    else if (character !== character.toLowerCase()) await desktop.pressKeys(`shift+${character.toLowerCase()}`);
+    else await desktop.pressKeys(character);
+  }
 }
 
 // The name and action summary of every card on the gestures screen, in screen order.
