@@ -1,5 +1,6 @@
-// A gesture made in the real program's editor with the pointer and real keys survives the
-// program: quit from the tray, start again on the same HOME, and it is listed.
+// A gesture made in the real program's editor with the pointer and real keys (Super, the
+// command key here, among them) survives the program: quit from the tray, start again on the
+// same HOME, and it is listed.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -35,11 +36,11 @@ test("a gesture drawn with the mouse and bound to recorded keys is listed after 
   await first.page.click("button", "New gesture");
   await createGesture(first.page, desktop, {
     shape: zedPoints(),
-    chord: "ctrl+shift+k",
-    shownChord: "⌃⇧K",
+    chord: "super+shift+k",
+    shownChord: "⌘⇧K",
     name: "Kill line",
   });
-  const card = { name: "Kill line", summary: "⌃ ⇧ K" };
+  const card = { name: "Kill line", summary: "⌘ ⇧ K" };
   await waitForCards(first.page, [card]);
   await first.page.waitForText("1/1 ACTIVE");
   if (shots) await desktop.screenshot("gestures-after-create");
@@ -52,7 +53,7 @@ test("a gesture drawn with the mouse and bound to recorded keys is listed after 
   await waitForCards(second.page, [card]);
   const { value: listed } = await second.session.invoke("list_bindings");
   assert.equal(listed.length, 1);
-  assert.deepEqual(listed[0].action, { type: "keybind", keys: ["ctrl", "shift", "k"] });
+  assert.deepEqual(listed[0].action, { type: "keybind", keys: ["cmd", "shift", "k"] });
   assert.equal(listed[0].rotation_invariant, false);
   // The stroke is kept thinned to the corners the pointer turned at, where it turned.
   const corners = zedCorners.map(({ x, y }) => [x, y]);
