@@ -23,7 +23,7 @@ export async function recordChord(page, desktop, recorderName, chord, shown) {
 // closed.
 export async function createGesture(page, desktop, { shape, chord, shownChord, name }) {
   await page.find(dialog);
-  await page.draw(await page.find(`${dialog} ${surface}`), shape);
+  await page.draw(`${dialog} ${surface}`, shape);
   await page.click(`${dialog} button`, "Continue");
 
   await page.waitForText("What should this gesture do?");

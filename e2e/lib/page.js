@@ -3,7 +3,7 @@
 //
 //   const page = new Page(session);
 //   await page.click("button", "New gesture");
-//   await page.draw(await page.find("[data-stroke-surface]"), circlePoints());
+//   await page.draw("div.touch-none", circlePoints());
 //   await page.waitForText("Create gesture");
 //
 // Every wait polls the page and fails after its time-out with the page's visible text.
@@ -27,7 +27,8 @@ const findScript = `
     return squash(element.textContent);
   };
   const wanted = typeof name === "string" ? (text) => text === name : (text) => new RegExp(name.source, name.flags).test(text);
-  const visible = (element) => element.getClientRects().length > 0 || element.type === "file";
+  // A file input is hidden behind its button, an option inside its closed list.
+  const visible = (element) => element.getClientRects().length > 0 || element.type === "file" || element.tagName === "OPTION";
   return [...document.querySelectorAll(selector)].filter((e) => visible(e) && (name === null || wanted(accessibleName(e))));`;
 
 function nameArgument(name) {
@@ -45,11 +46,18 @@ export class Page {
     return this.session.call("reading the page's text", this.driver.executeScript("return document.body.innerText;"));
   }
 
-  // Polls `check` (async, answering a value or null) until it answers a value.
+  // Polls `check` (async, answering a value or null) until it answers a value; a check that
+  // met a replaced element counts as not yet.
   async until(check, what, timeout = WAIT_MS) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const value = await check();
+      const value = await Promise.resolve()
+        .then(check)
+        .catch((error) => {
+          // React replaced the element between finding and using it: look again.
+          if (error.name === "StaleElementReferenceError") return null;
+          throw error;
+        });
       if (value !== null && value !== undefined && value !== false) return value;
       if (Date.now() > deadline) {
         throw new Error(`${what}: not within ${timeout} ms\n--- page text ---\n${await this.text()}\n--- program ---\n${this.session.log()}`);
@@ -105,9 +113,17 @@ export class Page {
     );
   }
 
-  // Draws one stroke through `points` (unit square, y downwards) over `element` with the
-  // pointer: pressed at the first point, moved through the others, released at the last.
-  async draw(element, points) {
+  // Draws one stroke through `points` (unit square, y downwards) over the element `selector`
+  // finds, with the pointer: pressed at the first point, moved through the others, released at
+  // the last. An element that React replaced meanwhile is found again.
+  async draw(selector, points) {
+    await this.until(async () => {
+      await this.strokeOver(await this.find(selector), points);
+      return true;
+    }, `drawing on ${selector}`);
+  }
+
+  async strokeOver(element, points) {
     const { width, height } = await this.session.call("measuring the surface", element.getRect());
     // Offsets count from the element's centre and stay inside it.
     const at = ({ x, y }) => ({

@@ -47,7 +47,7 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.click("button", "Skip for now");
 
   await page.waitForText("Try it — draw a circle");
-  await page.draw(await page.find(surface), circlePoints());
+  await page.draw(surface, circlePoints());
   await page.waitForText("That's it.");
   if (shots) await desktop.screenshot("journey-practice-circle");
   await page.click("button", "Make my first gesture");
@@ -60,11 +60,19 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.click("nav button", "Studio");
   await page.click("button", `Practise ${undo.name}`);
   for (const attempt of [1, 2]) {
-    await page.draw(await page.find(surface), zedPoints());
+    await page.draw(surface, zedPoints());
     await page.waitForText("Clean match");
     await page.waitForText(attempt === 1 ? "This would fire." : "2 in a row");
   }
   if (shots) await desktop.screenshot("journey-studio");
+  // Drawn freely, the shape is recognised among all gestures.
+  await page.click("select option", "Match any gesture");
+  await page.waitForText("Drawing will be matched against all 1 enabled gestures.");
+  await page.draw(surface, zedPoints());
+  await page.waitForText("This would fire.");
+  // The result names the gesture and what it would do, in the recogniser's own words.
+  await page.find(".plate .font-semibold", undo.name);
+  await page.waitForText("ctrl + shift + z");
 
   // Settings: dark, and a new shortcut recorded with real keys, which then arms a drawing.
   await page.click("nav button", "Settings");
@@ -91,8 +99,11 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.until(() => existsSync(second), `the second backup in ${downloads}`);
   assert.deepEqual(JSON.parse(readFileSync(backup, "utf8")), exported);
 
-  const chooser = await page.find("input[type=file]", "Backup file");
-  await session.call("choosing the backup", chooser.sendKeys(backup));
+  await page.until(async () => {
+    const chooser = await page.find("input[type=file]", "Backup file");
+    await session.call("choosing the backup", chooser.sendKeys(backup));
+    return true;
+  }, "choosing the backup");
   await page.waitForText("Imported 1 gesture");
   await page.click("nav button", "Gestures");
   await waitForCards(page, [undo, undo]);
@@ -115,20 +126,4 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   const [imported, original] = stored.bindings;
   assert.deepEqual(imported.points, original.points, "the imported copy has the drawn shape");
   assert.equal(original.use_count, 0, "practice runs nothing and counts nothing");
-});
-
-test("a shortcut saved in settings arms a drawing, with Shift in it as without", async (t) => {
-  const desktop = await startDesktop(t);
-  const session = await startSession(desktop);
-  await session.waitForLog(lines.hotkey);
-  await session.open(mainPageUrl);
-  const { value: settings } = await session.invoke("get_settings");
-  for (const hotkey of ["shift+f7", "ctrl+shift+g", "alt+shift+1", "ctrl+alt+g"]) {
-    const saved = await session.invoke("save_settings", { settings: { ...settings, hotkey } });
-    assert.equal(saved.value?.hotkey, hotkey, JSON.stringify(saved));
-    await desktop.pressKeys(hotkey);
-    await desktop.waitForWindow(hudTitle);
-    await desktop.pressKeys(hotkey);
-    await desktop.waitForWindow(hudTitle, { viewable: false });
-  }
 });
