@@ -2,7 +2,21 @@
 // with the pointer on the page (page.js) and with real keys through XTest (x11.js).
 import assert from "node:assert/strict";
 
-import { mainTitle } from "./program.js";
+import { Page } from "./page.js";
+import { lines, mainTitle } from "./program.js";
+import { mainPageUrl, startSession } from "./webdriver.js";
+
+// Start-up on a loaded machine can take a while.
+const START_UP_MS = 20000;
+
+// The program under WebDriver on `desktop` (options as for startSession), once started up,
+// with its main page open.
+export async function openMainPage(desktop, options) {
+  const session = await startSession(desktop, options);
+  await session.waitForLog(lines.hotkey, START_UP_MS);
+  await session.open(mainPageUrl);
+  return { session, page: new Page(session) };
+}
 
 // The drawing surface of the editor, the studio and the onboarding's demo.
 export const surface = "div.touch-none";

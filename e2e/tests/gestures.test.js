@@ -5,19 +5,18 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { startDesktop } from "../lib/desktop.js";
-import { createGesture, waitForCards } from "../lib/journeys.js";
-import { Page, zedCorners, zedPoints } from "../lib/page.js";
-import { lines, trayMenu } from "../lib/program.js";
-import { mainPageUrl, startSession } from "../lib/webdriver.js";
+import { createGesture, openMainPage, waitForCards } from "../lib/journeys.js";
+import { zedCorners, zedPoints } from "../lib/page.js";
+import { trayMenu } from "../lib/program.js";
+import { mainPageUrl } from "../lib/webdriver.js";
 
 const shots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
 
 // The program under WebDriver with its main page open, past the first-run onboarding (which
 // journey.test.js walks through).
 async function openOnboarded(desktop) {
-  const session = await startSession(desktop);
-  await session.waitForLog(lines.hotkey);
-  await session.open(mainPageUrl);
+  const opened = await openMainPage(desktop);
+  const { session } = opened;
   const { value: settings } = await session.invoke("get_settings");
   if (!settings.onboarded) {
     assert.deepEqual(await session.invoke("save_settings", { settings: { ...settings, onboarded: true } }), {
@@ -25,7 +24,7 @@ async function openOnboarded(desktop) {
     });
     await session.open(mainPageUrl);
   }
-  return { session, page: new Page(session) };
+  return opened;
 }
 
 test("a gesture drawn with the mouse and bound to recorded keys is listed after a restart", async (t) => {

@@ -9,10 +9,9 @@ import { test } from "node:test";
 
 import { readDatabase } from "../lib/database.js";
 import { startDesktop } from "../lib/desktop.js";
-import { createGesture, dialog, recordChord, surface, waitForCards } from "../lib/journeys.js";
-import { Page, circlePoints, zedPoints } from "../lib/page.js";
-import { hudTitle, lines } from "../lib/program.js";
-import { mainPageUrl, startSession } from "../lib/webdriver.js";
+import { createGesture, dialog, openMainPage, recordChord, surface, waitForCards } from "../lib/journeys.js";
+import { circlePoints, zedPoints } from "../lib/page.js";
+import { hudTitle } from "../lib/program.js";
 
 const shots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
 const undo = { name: "Undo", summary: "⌃ ⇧ Z" };
@@ -29,10 +28,7 @@ function configureDownloads(home) {
 test("onboarding, a gesture, the studio, settings and a backup, then quit", async (t) => {
   const desktop = await startDesktop(t);
   const downloads = configureDownloads(desktop.home);
-  const session = await startSession(desktop);
-  await session.waitForLog(lines.hotkey);
-  await session.open(mainPageUrl);
-  const page = new Page(session);
+  const { session, page } = await openMainPage(desktop);
 
   // Onboarding: welcome, then Input Monitoring as this machine reports it (no touchpad here,
   // so not granted), then the practice circle.
