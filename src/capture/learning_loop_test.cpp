@@ -119,15 +119,14 @@ TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLea
   probed.app = probe;
   probed.overlay = std::make_shared<HudOverlay>(probe, cursor_);
   std::vector<std::string> at_result;
-  CaptureLoop loop(std::move(probed),
-                   {.start_action =
-                        [&](const recognizer::Action&) { at_result.push_back("action started"); },
-                    .start_auto_hide = [&](bool) { at_result.push_back("auto-hide started"); }});
+  CaptureLoop loop(
+      std::move(probed),
+      {.start_action = [&](const recognizer::Action&) { at_result.push_back("action started"); },
+       .start_auto_hide = [&](bool) { at_result.push_back("auto-hide started"); }});
   probe->on_result = [&] {
     // The loop holds no lock while it emits, so the store answers here.
     at_result.push_back("result, use count " +
-                        column_texts(*db_, "SELECT use_count FROM bindings").at(0) +
-                        ", variants " +
+                        column_texts(*db_, "SELECT use_count FROM bindings").at(0) + ", variants " +
                         column_texts(*db_, "SELECT variants_json FROM bindings").at(0));
   };
 
@@ -142,8 +141,9 @@ TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLea
   loop.pass(&lifted, now);
   loop.pass(nullptr, now + milliseconds(120));
 
-  EXPECT_EQ(at_result, (std::vector<std::string>{"action started", "result, use count 0, variants []",
-                                                 "auto-hide started"}));
+  EXPECT_EQ(at_result,
+            (std::vector<std::string>{"action started", "result, use count 0, variants []",
+                                      "auto-hide started"}));
   EXPECT_EQ(column_texts(*db_, "SELECT use_count FROM bindings"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(stored_variants(), std::vector<PointList>{vee(0.5)});
 }
