@@ -1,8 +1,8 @@
 // Cost of the capture loop: one pass per frame while a finger draws, and the pass that ends a
 // drawing (its stroke-end delay passed) up to "hud:result", against 100 or 1000 stored
 // bindings with four learned variants each in a real SQLite file: loading them (the kept
-// list, after a match the one row whose use the previous drawing counted), recognising and
-// emitting. The median is reported as a counter (median_us), with the 90th percentile; the
+// list, after a match the one row whose use the previous drawing counted), recognising,
+// starting the action's thread after a match, and emitting. The median is reported as a counter (median_us), with the 90th percentile; the
 // whole pass, with the use count's commit that follows the result, as pass_median_us.
 //
 // Targets: a pass while drawing well under 50 us; end of drawing to "hud:result" under 1 ms
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "capture/capture_loop.h"
+#include "platform/detached_thread.h"
 #include "platform/testing/forwarding_app_handle.h"
 #include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
@@ -103,8 +104,17 @@ struct Bench {
             .overlay = std::make_shared<HudOverlay>(app, std::make_shared<NullCursor>()),
             .recording = [] { return false; },
             .action_host = actions::ActionHost{.keyboard = keyboard, .desktop = desktop}},
-        CaptureEffects{.start_action = [](const recognizer::Action&) {},
-                       .start_auto_hide = [](bool) {}});
+        // Threads are started as the program starts them, but run nothing.
+        CaptureEffects{.start_action =
+                           [](const recognizer::Action&) {
+                             platform::start_detached_thread(
+                                 "glidemark-action", "failed to spawn action thread", [] {});
+                           },
+                       .start_auto_hide =
+                           [](bool) {
+                             platform::start_detached_thread(
+                                 nullptr, "failed to spawn auto-hide thread", [] {});
+                           }});
   }
   ~Bench() {
     loop.reset();
