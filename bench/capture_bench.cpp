@@ -2,8 +2,9 @@
 // drawing (its stroke-end delay passed) up to "hud:result", against 100 or 1000 stored
 // bindings with four learned variants each in a real SQLite file: loading them (the kept
 // list, after a match the one row whose use the previous drawing counted), recognising,
-// starting the action's thread after a match, and emitting. The median is reported as a counter (median_us), with the 90th percentile; the
-// whole pass, with the use count's commit that follows the result, as pass_median_us.
+// starting the action's thread after a match, and emitting. The median is reported as a counter
+// (median_us), with the 90th percentile; the whole pass, with the use count's commit that follows
+// the result, as pass_median_us.
 //
 // Targets: a pass while drawing well under 50 us; end of drawing to "hud:result" under 1 ms
 // (median) with 100 bindings, under 5 ms with 1000.
