@@ -155,6 +155,7 @@ BENCHMARK(BM_AgainstTextbook)
     ->ArgName("bindings")
     ->Arg(100)
     ->Arg(1000)
+    ->Iterations(48)  // each of the 16 drawings three times, whatever --benchmark_min_time says
     ->Unit(benchmark::kMillisecond);
 
 // Heap bytes in use.
