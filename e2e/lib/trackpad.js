@@ -5,6 +5,8 @@
 //   const trackpad = createTrackpad(desktop);
 //   const session = await startSession(desktop, { devices: "played", env: trackpad.env });
 //   await trackpad.draw([points]);                   // strokes of {x, y}, y downwards
+//   await trackpad.draw([points], { lift: false });  // the finger stays down until
+//   await trackpad.lift();
 //
 // A frame line is "<wait ms> [<id> <x> <y>]...", x and y in the framework's terms (y upwards);
 // see src/platform/testing/frame_script.h.
@@ -18,16 +20,17 @@ const FRAME_MS = 10;
 // Between strokes the finger stays up for less than the stroke-end delay (120 ms by default).
 const LIFT_MS = 50;
 
-// The frame lines of a drawing: one finger per stroke, a lift between strokes, and the finger
-// up at the end (the drawing ends once the stroke-end delay has passed after it).
-export function drawingFrames(strokes, { frameMs = FRAME_MS, liftMs = LIFT_MS } = {}) {
+// The frame lines of a drawing: one finger per stroke, a lift between strokes, and, unless
+// `lift` is false, the finger up at the end (the drawing ends once the stroke-end delay has
+// passed after it; while the finger stays down it goes on).
+export function drawingFrames(strokes, { frameMs = FRAME_MS, liftMs = LIFT_MS, lift = true } = {}) {
   const lines = [];
   strokes.forEach((stroke, s) => {
     if (s > 0) lines.push(`${liftMs}`);
     // Each stroke is a new finger, as a finger that lifts and touches again is.
     for (const { x, y } of stroke) lines.push(`${frameMs} ${s + 1} ${x.toFixed(5)} ${(1 - y).toFixed(5)}`);
   });
-  lines.push(`${frameMs}`);
+  if (lift) lines.push(`${frameMs}`);
   return `${lines.join("\n")}\n`;
 }
 
@@ -46,10 +49,18 @@ export class Trackpad {
     return { GLIDEMARK_MULTITOUCH_FRAMES: this.fifo };
   }
 
-  // Writes the drawing's frames; the program plays them at their own pace. Waits (bounded) until
-  // the program has the FIFO open for reading.
-  async draw(strokes, options) {
-    const text = drawingFrames(strokes, options);
+  // Writes the drawing's frames; the program plays them at their own pace.
+  draw(strokes, options) {
+    return this.write(drawingFrames(strokes, options));
+  }
+
+  // Lifts every finger.
+  lift() {
+    return this.write(`${FRAME_MS}\n`);
+  }
+
+  // Writes frame lines, once the program has the FIFO open for reading (a bounded wait).
+  async write(text) {
     const deadline = Date.now() + OPEN_TIMEOUT_MS;
     for (;;) {
       let fd;
