@@ -19,16 +19,25 @@ const OPEN_TIMEOUT_MS = 10000;
 const FRAME_MS = 10;
 // Between strokes the finger stays up for less than the stroke-end delay (120 ms by default).
 const LIFT_MS = 50;
+// How far apart fingers that touch together lie.
+const FINGER_GAP = 0.04;
 
-// The frame lines of a drawing: one finger per stroke, a lift between strokes, and, unless
-// `lift` is false, the finger up at the end (the drawing ends once the stroke-end delay has
-// passed after it; while the finger stays down it goes on).
-export function drawingFrames(strokes, { frameMs = FRAME_MS, liftMs = LIFT_MS, lift = true } = {}) {
+// The frame lines of a drawing: `fingers` fingers per stroke, side by side, the first of them
+// (the smallest identifier, the one the program follows) on the stroke's points; a lift between
+// strokes; and, unless `lift` is false, every finger up at the end (the drawing ends once the
+// stroke-end delay has passed after it; while a finger stays down it goes on).
+export function drawingFrames(strokes, { frameMs = FRAME_MS, liftMs = LIFT_MS, lift = true, fingers = 1 } = {}) {
   const lines = [];
   strokes.forEach((stroke, s) => {
     if (s > 0) lines.push(`${liftMs}`);
-    // Each stroke is a new finger, as a finger that lifts and touches again is.
-    for (const { x, y } of stroke) lines.push(`${frameMs} ${s + 1} ${x.toFixed(5)} ${(1 - y).toFixed(5)}`);
+    for (const { x, y } of stroke) {
+      // Each stroke's fingers are new ones, as fingers that lift and touch again are.
+      const contacts = Array.from({ length: fingers }, (_, f) => {
+        const id = s * fingers + f + 1;
+        return `${id} ${(x + f * FINGER_GAP).toFixed(5)} ${(1 - y).toFixed(5)}`;
+      });
+      lines.push([frameMs, ...contacts].join(" "));
+    }
   });
   if (lift) lines.push(`${frameMs}`);
   return `${lines.join("\n")}\n`;

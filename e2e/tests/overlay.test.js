@@ -93,7 +93,9 @@ async function command(session, name, args = {}) {
 
 const closeTo = (a, b) => Math.abs(a.x - b.x) < 1e-5 && Math.abs(a.y - b.y) < 1e-5;
 
-test("a played drawing shows its trail and result in the overlay, and the recording surface takes one", async (t) => {
+// The program with the played trackpad, the circle gesture and `changes` to its settings (with
+// a theme of "light" or "dark"), the overlay's page recording what it hears.
+async function startWithCircle(t, changes) {
   const desktop = await startDesktop(t);
   const trackpad = createTrackpad(desktop);
   const session = await startSession(desktop, { devices: "played", env: trackpad.env });
@@ -101,13 +103,27 @@ test("a played drawing shows its trail and result in the overlay, and the record
   await session.waitForLog(lines.hotkey);
   await session.open(mainPageUrl);
   const created = await command(session, "create_binding", { input: circleGesture });
-  const settings = await command(session, "get_settings");
-  await command(session, "save_settings", { settings: { ...settings, theme: "light", onboarded: true } });
+  const settings = { ...(await command(session, "get_settings")), onboarded: true, ...changes };
+  await command(session, "save_settings", { settings });
 
   const pages = await sessionPages(session);
   const hudState = (drawn) => pages.inHud(() => session.run(stateScript, drawn));
   assert.equal(await pages.inHud(() => session.run(listenScript)), null);
-  await poll(() => hudState([]), (s) => s.theme === "light", "the overlay takes the light theme");
+  await poll(() => hudState([]), (s) => s.theme === settings.theme, "the overlay takes the theme");
+  return { desktop, trackpad, session, created, settings, pages, hudState };
+}
+
+// The drawn points as the overlay's page heard them, and on its trail canvas.
+function assertTrail(state, points, heardBefore) {
+  const heard = state.heard.points.slice(heardBefore);
+  assert.equal(heard.length, points.length, "each drawn point, once");
+  heard.forEach((p, i) => assert.ok(closeTo(p, points[i]), `point ${i}: heard ${JSON.stringify(p)}, drew ${JSON.stringify(points[i])}`));
+  assert.ok(state.painted >= points.length - 2, `the trail passes through the drawn points (${state.painted} of ${points.length})`);
+  assert.ok(!state.text.includes("Draw your gesture"), "the hint gives way to the trail");
+}
+
+test("a played drawing shows its trail and result in the overlay, and the recording surface takes one", async (t) => {
+  const { desktop, trackpad, session, created, settings, pages, hudState } = await startWithCircle(t, { theme: "light" });
 
   // One drawing: armed, drawn with the finger still down, then lifted. Answers the overlay's
   // state once the result is in and the overlay has hidden again.
@@ -123,11 +139,7 @@ test("a played drawing shows its trail and result in the overlay, and the record
       (s) => s.heard.points.length - heardBefore >= points.length,
       "the drawn points reach the overlay",
     );
-    const heard = drawing.heard.points.slice(heardBefore);
-    assert.equal(heard.length, points.length, "each drawn point, once");
-    heard.forEach((p, i) => assert.ok(closeTo(p, points[i]), `point ${i}: heard ${JSON.stringify(p)}, drew ${JSON.stringify(points[i])}`));
-    assert.ok(drawing.painted >= points.length - 2, `the trail passes through the drawn points (${drawing.painted} of ${points.length})`);
-    assert.ok(!drawing.text.includes("Draw your gesture"), "the hint gives way to the trail");
+    assertTrail(drawing, points, heardBefore);
     if (screenshots) await desktop.screenshot(`overlay-drawing-${name}`);
 
     const resultsBefore = drawing.heard.results.length;
@@ -162,7 +174,7 @@ test("a played drawing shows its trail and result in the overlay, and the record
   assert.ok(g > r, `a matched trail is drawn in the positive colour, not ${match.colour}`);
   await screenshotResult("matched");
 
-  await pages.inHud(() => command(session, "save_settings", { settings: { ...settings, theme: "dark", onboarded: true } }));
+  await pages.inHud(() => command(session, "save_settings", { settings: { ...settings, theme: "dark" } }));
   await poll(() => hudState([]), (s) => s.theme === "dark", "the overlay takes the dark theme");
   const miss = await drawOnce(zigzag, "dark");
   assert.equal(miss.result.matched, false, JSON.stringify(miss.result));
@@ -187,4 +199,18 @@ test("a played drawing shows its trail and result in the overlay, and the record
   await trackpad.lift();
   await poll(mainText, (text) => text.includes("draw again") && !text.includes("listening"), "the recorded stroke");
   if (screenshots) await desktop.screenshot("recording-surface-recorded");
+});
+
+test("with the finger trigger, three fingers begin a drawing and the overlay shows without the shortcut", async (t) => {
+  const { desktop, trackpad, hudState } = await startWithCircle(t, { theme: "dark", trigger: "fingers", finger_count: 3 });
+  // Two fingers do not begin a drawing.
+  await trackpad.draw([drawnCircle.slice(0, 10)], { fingers: 2 });
+  await trackpad.draw([drawnCircle], { fingers: 3 });
+  await desktop.waitForWindow(hudTitle);
+  const done = await poll(() => hudState(drawnCircle), (s) => s.heard.results.length > 0, "the result card");
+  assertTrail(done, drawnCircle, 0);
+  assert.equal(done.heard.results.length, 1, "one drawing recognised");
+  assert.equal(done.heard.results[0].matched, true, JSON.stringify(done.heard.results[0]));
+  assert.match(done.text, /Circle/);
+  await desktop.waitForWindow(hudTitle, { viewable: false });
 });
