@@ -8,6 +8,7 @@
 // With GLIDEMARK_E2E_SCREENSHOTS=1 it saves the overlay while drawing (light and dark trails),
 // after the match and after the miss, and the editor's recording surface while drawing.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { test } from "node:test";
 
 import { By } from "selenium-webdriver";
@@ -38,13 +39,17 @@ const drawnCircle = circle(40, 0.45, 0.52, 0.2);
 // A zig-zag across the pad is nothing like it.
 const zigzag = pathPoints(41, (t) => ({ x: 0.15 + 0.7 * t, y: 0.35 + 0.3 * Math.abs(((t * 4) % 2) - 1) }));
 
-// Runs in the overlay's page: from now on it records what the page hears of the drawing.
+// Runs in the overlay's page: from now on it records what the page hears of the drawing: the
+// points, the results, and the names of the other events, in order.
 const listenScript = `
   const done = arguments[arguments.length - 1];
-  window.__heard = { points: [], results: [] };
+  const heard = (window.__heard = { points: [], results: [], events: [] });
+  const named = ["hud:armed", "hud:begin", "hud:lift", "hud:cancel"].map((event) =>
+    window.__shell.listen(event, () => heard.events.push(event)));
   Promise.all([
-    window.__shell.listen("hud:point", (point) => window.__heard.points.push(point)),
-    window.__shell.listen("hud:result", (result) => window.__heard.results.push(result)),
+    window.__shell.listen("hud:point", (point) => heard.points.push(point)),
+    window.__shell.listen("hud:result", (result) => heard.results.push(result)),
+    ...named,
   ]).then(() => done(null), (error) => done(String(error)));`;
 
 // Runs in the overlay's page: what it shows, and the trail canvas at each drawn point (how many
@@ -74,14 +79,29 @@ const stateScript = `
     colour: colour.map((c) => (painted ? Math.round(c / painted) : 0)),
   });`;
 
-async function poll(read, ok, what) {
+// Reads until `ok` holds; a failure shows the last value read and what the program wrote.
+async function poll(session, read, ok, what) {
   const deadline = Date.now() + WAIT_MS;
   for (;;) {
     const value = await read();
     if (ok(value)) return value;
-    if (Date.now() > deadline) throw new Error(`${what}: not within ${WAIT_MS} ms; last seen ${JSON.stringify(value)}`);
+    if (Date.now() > deadline) {
+      throw new Error(`${what}: not within ${WAIT_MS} ms; last seen ${JSON.stringify(value)}\n${session.log()}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// The overlay's window shown (or, with viewable false, hidden); a failure shows what the
+// overlay's page heard and what the program wrote.
+function overlayWindow(desktop, session, hudState, viewable = true) {
+  return desktop.waitForWindow(hudTitle, { viewable }).catch(async (error) => {
+    const heard = await hudState([]).then(
+      ({ heard: { events, points, results } }) => JSON.stringify({ events, points: points.length, results }),
+      String,
+    );
+    throw new Error(`${error.message}\nthe overlay heard ${heard}\n${session.log()}`);
+  });
 }
 
 // Calls a command through the current page's bridge and answers its value.
@@ -105,12 +125,17 @@ async function startWithCircle(t, changes) {
   const created = await command(session, "create_binding", { input: circleGesture });
   const settings = { ...(await command(session, "get_settings")), onboarded: true, ...changes };
   await command(session, "save_settings", { settings });
+  // A key that a loaded machine holds down past the repeat delay would press the shortcut twice,
+  // and the second press cancels the arm.
+  execFileSync("xset", ["r", "off"], { env: desktop.env() });
 
   const pages = await sessionPages(session);
   const hudState = (drawn) => pages.inHud(() => session.run(stateScript, drawn));
   assert.equal(await pages.inHud(() => session.run(listenScript)), null);
-  await poll(() => hudState([]), (s) => s.theme === settings.theme, "the overlay takes the theme");
-  return { desktop, trackpad, session, created, settings, pages, hudState };
+  const waitFor = (read, ok, what) => poll(session, read, ok, what);
+  const overlay = (viewable) => overlayWindow(desktop, session, hudState, viewable);
+  await waitFor(() => hudState([]), (s) => s.theme === settings.theme, "the overlay takes the theme");
+  return { desktop, trackpad, session, created, settings, pages, hudState, waitFor, overlay };
 }
 
 // The drawn points as the overlay's page heard them, and on its trail canvas.
@@ -123,33 +148,39 @@ function assertTrail(state, points, heardBefore) {
 }
 
 test("a played drawing shows its trail and result in the overlay, and the recording surface takes one", async (t) => {
-  const { desktop, trackpad, session, created, settings, pages, hudState } = await startWithCircle(t, { theme: "light" });
+  const { desktop, trackpad, session, created, settings, pages, hudState, waitFor, overlay } = await startWithCircle(t, { theme: "light" });
 
   // One drawing: armed, drawn with the finger still down, then lifted. Answers the overlay's
-  // state once the result is in and the overlay has hidden again.
+  // state once the result is in and the overlay has hidden again. An arm lapses when no drawing
+  // begins within 6 s, so the drawing starts as soon as the page shows the arm; while the finger
+  // stays down there is no hurry.
   const drawOnce = async (points, name) => {
+    const before = (await hudState([])).heard;
     await desktop.pressKeys("alt+space");
-    await desktop.waitForWindow(hudTitle);
-    await poll(() => hudState([]), (s) => s.text.includes("Draw your gesture"), "the hint of an armed overlay");
-    const heardBefore = (await hudState([])).heard.points.length;
-
+    await waitFor(
+      () => hudState([]),
+      (s) => s.heard.events.length > before.events.length && s.text.includes("Draw your gesture"),
+      "the hint of an armed overlay",
+    );
     await trackpad.draw([points], { lift: false });
-    const drawing = await poll(
+    const drawing = await waitFor(
       () => hudState(points),
-      (s) => s.heard.points.length - heardBefore >= points.length,
+      (s) => s.heard.points.length - before.points.length >= points.length,
       "the drawn points reach the overlay",
     );
-    assertTrail(drawing, points, heardBefore);
+    assert.deepEqual(drawing.heard.events.slice(before.events.length), ["hud:armed", "hud:begin"]);
+    assertTrail(drawing, points, before.points.length);
+    await overlay();
     if (screenshots) await desktop.screenshot(`overlay-drawing-${name}`);
 
     const resultsBefore = drawing.heard.results.length;
     await trackpad.lift();
-    const done = await poll(
+    const done = await waitFor(
       () => hudState(points),
       (s) => s.heard.results.length > resultsBefore && /Closest was|No gesture matched|%/.test(s.text),
       "the result card",
     );
-    await desktop.waitForWindow(hudTitle, { viewable: false });
+    await overlay(false);
     return { ...done, result: done.heard.results.at(-1) };
   };
 
@@ -158,11 +189,11 @@ test("a played drawing shows its trail and result in the overlay, and the record
   const screenshotResult = async (name) => {
     if (!screenshots) return;
     await pages.inHud(() => command(session, "window:show"));
-    await desktop.waitForWindow(hudTitle);
+    await overlay();
     await new Promise((resolve) => setTimeout(resolve, 500));
     await desktop.screenshot(`overlay-${name}`);
     await pages.inHud(() => command(session, "window:hide"));
-    await desktop.waitForWindow(hudTitle, { viewable: false });
+    await overlay(false);
   };
 
   const match = await drawOnce(drawnCircle, "light");
@@ -175,7 +206,7 @@ test("a played drawing shows its trail and result in the overlay, and the record
   await screenshotResult("matched");
 
   await pages.inHud(() => command(session, "save_settings", { settings: { ...settings, theme: "dark" } }));
-  await poll(() => hudState([]), (s) => s.theme === "dark", "the overlay takes the dark theme");
+  await waitFor(() => hudState([]), (s) => s.theme === "dark", "the overlay takes the dark theme");
   const miss = await drawOnce(zigzag, "dark");
   assert.equal(miss.result.matched, false, JSON.stringify(miss.result));
   assert.match(miss.text, /Closest was Circle/);
@@ -192,25 +223,28 @@ test("a played drawing shows its trail and result in the overlay, and the record
   await session.call("opening the editor", newGesture.click());
   // innerText as shown, so in capitals where the style sets them.
   const mainText = () => session.run("arguments[0](document.body.innerText.toLowerCase())");
-  await poll(mainText, (text) => text.includes("listening"), "the recording surface listening");
+  await waitFor(mainText, (text) => text.includes("listening"), "the recording surface listening");
   await trackpad.draw([drawnCircle], { lift: false });
-  await poll(mainText, (text) => !text.includes("draw on your trackpad"), "the live stroke on the recording surface");
+  await waitFor(mainText, (text) => !text.includes("draw on your trackpad"), "the live stroke on the recording surface");
   if (screenshots) await desktop.screenshot("recording-surface-drawing");
   await trackpad.lift();
-  await poll(mainText, (text) => text.includes("draw again") && !text.includes("listening"), "the recorded stroke");
+  await waitFor(mainText, (text) => text.includes("draw again") && !text.includes("listening"), "the recorded stroke");
   if (screenshots) await desktop.screenshot("recording-surface-recorded");
 });
 
 test("with the finger trigger, three fingers begin a drawing and the overlay shows without the shortcut", async (t) => {
-  const { desktop, trackpad, hudState } = await startWithCircle(t, { theme: "dark", trigger: "fingers", finger_count: 3 });
+  const { trackpad, hudState, waitFor, overlay } = await startWithCircle(t, { theme: "dark", trigger: "fingers", finger_count: 3 });
   // Two fingers do not begin a drawing.
   await trackpad.draw([drawnCircle.slice(0, 10)], { fingers: 2 });
-  await trackpad.draw([drawnCircle], { fingers: 3 });
-  await desktop.waitForWindow(hudTitle);
-  const done = await poll(() => hudState(drawnCircle), (s) => s.heard.results.length > 0, "the result card");
+  // While the fingers stay down the drawing goes on, and the overlay stays up.
+  await trackpad.draw([drawnCircle], { fingers: 3, lift: false });
+  await overlay();
+  await trackpad.lift();
+  const done = await waitFor(() => hudState(drawnCircle), (s) => s.heard.results.length > 0, "the result card");
+  assert.deepEqual(done.heard.events, ["hud:begin"], "the drawing's own start, no arm");
   assertTrail(done, drawnCircle, 0);
   assert.equal(done.heard.results.length, 1, "one drawing recognised");
   assert.equal(done.heard.results[0].matched, true, JSON.stringify(done.heard.results[0]));
   assert.match(done.text, /Circle/);
-  await desktop.waitForWindow(hudTitle, { viewable: false });
+  await overlay(false);
 });

@@ -1,13 +1,15 @@
 #include "platform/testing/frame_player.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,25 +20,32 @@ namespace glidemark::platform::testing {
 
 namespace {
 
-bool is_fifo(const std::string& path) {
+struct FileCloser {
+  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the frames file for reading. A FIFO is opened for writing as well: its reader then
+// never sees an end and never closes it, so a writer's lines cannot be lost between one writer
+// and the next, and opening it does not wait for a writer.
+File open_frames(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  const bool fifo = stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  const int fd = ::open(path.c_str(), (fifo ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  File file(fdopen(fd, "r"));
+  if (!file) ::close(fd);
+  return file;
 }
 
-// Plays one writer's lines (or the whole regular file). Each wait runs from the moment the frame
-// before it was due, or from now when that has passed: a late frame never stretches the gap to
-// the next one, which could end a drawing the test meant to go on. Answers false when the file
-// cannot be opened.
-bool play_once(const std::string& path, const FrameDelivery& deliver) {
-  std::ifstream in(path);  // a FIFO opens once a writer has opened it
-  if (!in) {
-    std::fprintf(stderr, "[glidemark] frame player: cannot open %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return false;
-  }
+// Plays the lines as they come. Each wait runs from the moment the frame before it was due, or
+// from now when that has passed: a late frame never stretches the gap to the next one, which
+// could end a drawing the test meant to go on.
+void play(std::FILE* in, const FrameDelivery& deliver) {
   auto due = std::chrono::steady_clock::now();
-  std::string line;
-  while (std::getline(in, line)) {
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  while (getline(&line, &capacity, in) >= 0) {
     auto frame = read_frame_line(line);
     if (!frame) {
       std::fprintf(stderr, "[glidemark] frame player: %s\n", frame.error().c_str());
@@ -47,7 +56,7 @@ bool play_once(const std::string& path, const FrameDelivery& deliver) {
     std::this_thread::sleep_until(due);
     deliver(**frame);
   }
-  return true;
+  std::free(line);
 }
 
 }  // namespace
@@ -57,10 +66,15 @@ void start_frame_player(FrameDelivery deliver) {
   std::call_once(started, [&] {
     const char* named = std::getenv(kPlayedFramesVariable);
     if (named == nullptr || *named == '\0') return;
-    std::thread([path = std::string(named), deliver = std::move(deliver)] {
+    File in = open_frames(named);
+    if (!in) {
+      std::fprintf(stderr, "[glidemark] frame player: cannot open %s: %s\n", named,
+                   std::strerror(errno));
+      return;
+    }
+    std::thread([in = std::move(in), deliver = std::move(deliver)] {
       set_current_thread_name("glidemark-frames");
-      while (play_once(path, deliver) && is_fifo(path)) {
-      }
+      play(in.get(), deliver);
     }).detach();
   });
 }

@@ -3,11 +3,11 @@
 // the test names in the environment variable GLIDEMARK_MULTITOUCH_FRAMES, so the test decides
 // when and what is drawn.
 //
-// The file holds frame lines (frame_script.h). When it is a FIFO, the player reads each writer's
-// lines as they come and then waits for the next writer, for the life of the process; a regular
-// file is played once. Each frame is delivered on the player's own thread, after its wait, to
-// the callback registered for the device. A line that does not read is skipped with a line on
-// standard error; when the file cannot be opened the player says so there and stops.
+// The file holds frame lines (frame_script.h). When it is a FIFO, the player reads the lines of
+// every writer as they come, for the life of the process; a regular file is played once. Each
+// frame is delivered on the player's own thread, after its wait, to the callback registered for
+// the device. A line that does not read, or a frame the device refuses, is reported with a line
+// on standard error; when the file cannot be opened the player says so there and plays nothing.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "platform/testing/scripted_multitouch.h"
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -112,8 +113,10 @@ GLIDEMARK_EXPORT std::int32_t MTDeviceStart(MTDeviceRef ref, std::int32_t mode) 
   const std::int32_t index = device->index;
   glidemark::platform::testing::start_frame_player(
       [index](const glidemark::platform::testing::ScriptedFrame& frame) {
-        (void)glidemark_script_frame(index, frame.contacts.data(),
-                                     static_cast<std::int32_t>(frame.contacts.size()));
+        if (glidemark_script_frame(index, frame.contacts.data(),
+                                   static_cast<std::int32_t>(frame.contacts.size())) < 0) {
+          std::fputs("[glidemark] frame player: the device took no frame\n", stderr);
+        }
       });
 #endif
   return 0;
