@@ -1,0 +1,246 @@
+// Every screen of the main window in the real program, in the light and the dark theme, at the
+// window's default size and at its minimum size: nothing runs off sideways, every primary
+// control can be reached inside the window and is not covered, and the chosen theme is the one
+// the page shows. With GLIDEMARK_E2E_SCREENSHOTS=1 each view is saved in artifacts/ as
+// <screen>-<theme>-<width>x<height>.png.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { Key } from "selenium-webdriver";
+
+import { startDesktop } from "../lib/desktop.js";
+import {
+  canvasColours,
+  click,
+  control,
+  layoutProblems,
+  pageTheme,
+  resizeWindow,
+  saveScreenshot,
+  settle,
+  waitForPage,
+  waitForText,
+  windowSizes,
+} from "../lib/layout.js";
+import { drawCircle, pressChord } from "../lib/mouse.js";
+import { lines } from "../lib/program.js";
+import { seedGestures } from "../lib/seed.js";
+import { mainPageUrl, startSession } from "../lib/webdriver.js";
+
+const themes = ["light", "dark"];
+const rail = ["Gestures", "Studio", "Settings"];
+
+// The views looked at in one test, and what was wrong with each.
+class Looks {
+  constructor(desktop, session) {
+    this.desktop = desktop;
+    this.session = session;
+    this.problems = {};
+  }
+
+  // Looks at the current view at both window sizes: a screenshot, then the layout checks of
+  // `controls` (see layout.js).
+  async look(screen, theme, controls) {
+    for (const size of [windowSizes.minimum, windowSizes.default]) {
+      const shown = await resizeWindow(this.session, size);
+      assert.deepEqual(shown, size, "the window takes the size asked for");
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await saveScreenshot(this.desktop, `${screen}-${theme}-${size.width}x${size.height}`);
+      // A toast covers what is under it for a moment; the layout is judged without it.
+      await settle(this.session);
+      const found = await layoutProblems(this.session, controls);
+      if (found.length > 0) this.problems[`${screen} (${theme}, ${size.width}x${size.height})`] = found;
+    }
+  }
+}
+
+// Saves the settings with `changes` and opens the main page afresh, which then loads them and
+// applies their theme.
+async function openWith(session, changes) {
+  const current = await session.invoke("get_settings");
+  assert.equal(current.error, undefined, current.error);
+  const saved = await session.invoke("save_settings", { settings: { ...current.value, ...changes } });
+  assert.equal(saved.error, undefined, saved.error);
+  await session.open(mainPageUrl);
+  if (changes.theme) {
+    await waitForPage(session, "return document.documentElement.dataset.theme === arguments[0];", `the ${changes.theme} theme`, changes.theme);
+    assert.deepEqual(await pageTheme(session), { theme: changes.theme, background: canvasColours[changes.theme] });
+  }
+}
+
+async function startProgram(t, options) {
+  const desktop = await startDesktop(t);
+  const session = await startSession(desktop, options);
+  await session.waitForLog(lines.hotkey);
+  await session.open(mainPageUrl);
+  return { desktop, session };
+}
+
+test("the window keeps its minimum size of 880 x 600", async (t) => {
+  const { session } = await startProgram(t);
+  assert.deepEqual(await resizeWindow(session, windowSizes.default), windowSizes.default);
+  assert.deepEqual(await resizeWindow(session, { width: 700, height: 450 }), windowSizes.minimum);
+  assert.deepEqual(await resizeWindow(session, { width: 1000, height: 500 }), { width: 1000, height: 600 });
+});
+
+test("without a trackpad: onboarding, the empty screens, settings, practising with the mouse", async (t) => {
+  const { desktop, session } = await startProgram(t);
+  const looks = new Looks(desktop, session);
+
+  for (const theme of themes) {
+    await openWith(session, { theme });
+    await waitForText(session, "Run anything.");
+    await looks.look("onboarding-welcome", theme, ["Get started"]);
+
+    await click(session, "Get started");
+    await waitForText(session, "One permission");
+    await looks.look("onboarding-permission", theme, ["Allow", "Settings", "Skip for now"]);
+
+    await click(session, "Skip for now");
+    await waitForText(session, "Try it — draw a circle");
+    await looks.look("onboarding-demo", theme, ["Click to draw", "Skip to my gestures"]);
+
+    await drawCircle(session);
+    await waitForText(session, "Make my first gesture");
+    await looks.look("onboarding-demo-scored", theme, ["Try again", "Make my first gesture"]);
+  }
+
+  // Finishing opens the editor for a first gesture, on a machine without a trackpad here.
+  await click(session, "Make my first gesture");
+  await waitForText(session, "Draw the shape with your mouse below.");
+  await looks.look("editor-without-trackpad", "dark", ["Close", "Continue", "Click to draw", "Use the Circle shape", "Use the Square shape"]);
+  await click(session, "Close");
+
+  for (const theme of themes) {
+    await openWith(session, { theme });
+    await waitForText(session, "No gestures yet");
+    await looks.look("gestures-empty", theme, [...rail, "New gesture", "Draw your first gesture"]);
+
+    await click(session, "Studio");
+    await waitForText(session, "Nothing to practise yet");
+    await looks.look("studio-empty", theme, rail);
+
+    await click(session, "Settings");
+    await waitForText(session, "Glidemark can't read your trackpad");
+    await looks.look("settings-without-trackpad", theme, [...rail, "Gesture trigger", "Quit"]);
+  }
+
+  // The mouse attempts of the studio: their result shows while no trackpad stroke is awaited.
+  await seedGestures(session, desktop.home.databaseFile);
+  for (const theme of themes) {
+    await openWith(session, { theme });
+    await click(session, "Studio");
+    await waitForText(session, "Drawing will be matched against all 4 enabled gestures.");
+    await drawCircle(session);
+    await waitForPage(session, "return /Closest was|No match|Nothing close|This would fire/.test(document.body.textContent);", "the result card");
+    await looks.look("studio-all-attempt", theme, ["Practice a specific gesture", "Draw again"]);
+
+    await click(session, "Practise Circle");
+    await waitForText(session, "Draw Circle");
+    await drawCircle(session);
+    await waitForPage(session, "return /Clean match|Not quite/.test(document.body.textContent);", "the score of the attempt");
+    await looks.look("studio-one-attempt", theme, ["Practice a specific gesture", "Draw again", "Practise Circle"]);
+  }
+
+  assert.deepEqual(looks.problems, {});
+});
+
+test("with a trackpad: gestures, the editor's steps, the studio and settings", async (t) => {
+  const { desktop, session } = await startProgram(t, { devices: "one" });
+  const looks = new Looks(desktop, session);
+  await openWith(session, { onboarded: true });
+  await seedGestures(session, desktop.home.databaseFile);
+
+  for (const theme of themes) {
+    await openWith(session, { theme });
+    await waitForText(session, "LAST 1 MIN AGO");
+    await looks.look("gestures", theme, [
+      ...rail,
+      "New gesture",
+      "Disable Cross",
+      "Enable Square",
+      "Disable Circle",
+      "Forget what Circle has learned",
+      "Forget what Check has learned",
+    ]);
+
+    await click(session, "Delete Check");
+    await waitForText(session, "This gesture and its shape will be gone. You can't undo it.");
+    await looks.look("gestures-delete", theme, ["Cancel", "Delete"]);
+    await click(session, "Cancel");
+
+    // The editor: a preset close to a stored gesture (the warning), its suggested key chord,
+    // the key recorder listening and recording, a dangerous command, then the name.
+    await click(session, "New gesture");
+    await waitForText(session, "Or start from a shape");
+    await looks.look("editor-draw", theme, ["Close", "Continue", "Use the Circle shape", "Use the Square shape"]);
+
+    await click(session, "Use the Check shape");
+    await waitForText(session, "Very close to");
+    await looks.look("editor-draw-preset", theme, ["Close", "Continue", "Draw again"]);
+
+    await click(session, "Continue");
+    await waitForText(session, "What should this gesture do?");
+    await looks.look("editor-action-keys", theme, ["Run a command", "Press keys", "Open something", "System control", "Back", "Continue"]);
+
+    await click(session, "⌘S");
+    await waitForText(session, "Press any shortcut…");
+    await saveScreenshot(desktop, `editor-key-recorder-${theme}`);
+    await pressChord(session, [Key.CONTROL, Key.ALT, "k"]);
+    await waitForPage(session, "return !document.body.innerText.includes('Press any shortcut…');", "the recorder stops");
+    await looks.look("editor-action-keys-recorded", theme, ["Back", "Continue"]);
+
+    await click(session, "Run a command");
+    const command = await control(session, "Shell command");
+    await session.call("typing a command", command.sendKeys("rm -rf ~/build"));
+    await waitForText(session, "deletes files recursively");
+    await looks.look("editor-action-shell", theme, ["Shell command", "Back", "Continue"]);
+
+    await click(session, "System control");
+    await looks.look("editor-action-builtin", theme, ["System action", "Back", "Continue"]);
+
+    await click(session, "Continue");
+    await waitForText(session, "Give it a name you'll recognize.");
+    await looks.look("editor-name", theme, ["Gesture name", "Match at any angle", "Match sensitivity", "Back", "Create gesture"]);
+    await click(session, "Close");
+
+    // The studio, waiting for a stroke from the trackpad.
+    await click(session, "Studio");
+    await waitForText(session, "Draw and watch the match score. Nothing runs in here.");
+    await looks.look("studio-all", theme, [...rail, "Practice a specific gesture", "Practise Circle", "Practise Cross"]);
+
+    // Settings, then paused from there: the rail's resume button.
+    await click(session, "Settings");
+    await waitForText(session, "How you draw");
+    await looks.look("settings", theme, [
+      ...rail,
+      "Gesture trigger",
+      { row: "Shortcut" },
+      "Wait between strokes",
+      "Default sensitivity",
+      "Allow",
+      "Open Settings",
+      "Light",
+      "Dark",
+      "Auto",
+      "Open at login",
+      "Pause gestures",
+      "Export",
+      "Import",
+      "Check",
+      "Quit",
+    ]);
+
+    await click(session, "Pause gestures");
+    await waitForPage(session, "return !!document.querySelector('[aria-label=\"Resume gestures\"]');", "the resume button");
+    await looks.look("settings-paused", theme, ["Resume gestures", "Pause gestures"]);
+    await click(session, "Resume gestures");
+
+    await click(session, "Quit");
+    await waitForText(session, "Quit Glidemark?");
+    await looks.look("settings-quit", theme, ["Cancel", "Quit"]);
+    await click(session, "Cancel");
+  }
+
+  assert.deepEqual(looks.problems, {});
+});
