@@ -29,6 +29,9 @@ import { mainPageUrl, startSession } from "../lib/webdriver.js";
 
 const themes = ["light", "dark"];
 const rail = ["Gestures", "Studio", "Settings"];
+// Page-side: the studio practises the gesture named arguments[0].
+const practising = `return document.querySelector('select[aria-label="Practice a specific gesture"]')
+  ?.selectedOptions[0]?.textContent === "Practise: " + arguments[0];`;
 
 // The views looked at in one test, and what was wrong with each.
 class Looks {
@@ -136,7 +139,7 @@ test("without a trackpad: onboarding, the empty screens, settings, practising wi
     await looks.look("studio-all-attempt", theme, ["Practice a specific gesture", "Draw again"]);
 
     await click(session, "Practise Circle");
-    await waitForText(session, "Draw Circle");
+    await waitForPage(session, practising, "practising Circle", "Circle");
     await drawCircle(session);
     await waitForPage(session, "return /Clean match|Not quite/.test(document.body.textContent);", "the score of the attempt");
     await looks.look("studio-one-attempt", theme, ["Practice a specific gesture", "Draw again", "Practise Circle"]);
@@ -153,7 +156,7 @@ test("with a trackpad: gestures, the editor's steps, the studio and settings", a
 
   for (const theme of themes) {
     await openWith(session, { theme });
-    await waitForText(session, "LAST 1 MIN AGO");
+    await waitForText(session, "51 FIRED");
     await looks.look("gestures", theme, [
       ...rail,
       "New gesture",
@@ -177,7 +180,7 @@ test("with a trackpad: gestures, the editor's steps, the studio and settings", a
 
     await click(session, "Use the Check shape");
     await waitForText(session, "Very close to");
-    await looks.look("editor-draw-preset", theme, ["Close", "Continue", "Draw again"]);
+    await looks.look("editor-draw-preset", theme, ["Close", "Continue", "Use the Check shape"]);
 
     await click(session, "Continue");
     await waitForText(session, "What should this gesture do?");
