@@ -28,6 +28,8 @@ import { seedGestures } from "../lib/seed.js";
 import { mainPageUrl, startSession } from "../lib/webdriver.js";
 
 const themes = ["light", "dark"];
+// A walk through many screens takes a while on a loaded machine.
+const long = { timeout: 300000 };
 const rail = ["Gestures", "Studio", "Settings"];
 // Page-side: the studio practises the gesture named arguments[0].
 const practising = `return document.querySelector('select[aria-label="Practice a specific gesture"]')
@@ -41,13 +43,14 @@ class Looks {
     this.problems = {};
   }
 
-  // Looks at the current view at both window sizes: a screenshot, then the layout checks of
-  // `controls` (see layout.js).
-  async look(screen, theme, controls) {
+  // Looks at the current view at both window sizes: a screenshot (after `prepare`, given the
+  // session, when there is one), then the layout checks of `controls` (see layout.js).
+  async look(screen, theme, controls, prepare = null) {
     for (const size of [windowSizes.minimum, windowSizes.default]) {
       const shown = await resizeWindow(this.session, size);
       assert.deepEqual(shown, size, "the window takes the size asked for");
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      if (prepare) await prepare(this.session);
+      await new Promise((resolve) => setTimeout(resolve, 300));
       await saveScreenshot(this.desktop, `${screen}-${theme}-${size.width}x${size.height}`);
       // A toast covers what is under it for a moment; the layout is judged without it.
       await settle(this.session);
@@ -56,6 +59,26 @@ class Looks {
     }
   }
 }
+
+// Closes the open dialog with its button `label` and waits until it has gone, so the next click
+// reaches the page under it.
+async function closeDialog(session, label) {
+  await click(session, label);
+  await waitForPage(session, "return !document.querySelector('[role=\"dialog\"]');", "the dialog to close");
+}
+
+// Scrolls the page's text `text` into view at the bottom of its scrolling area.
+const scrollTo = (text) => (session) =>
+  session.call(
+    `scrolling to ${JSON.stringify(text)}`,
+    session.driver.executeScript(
+      `const [text] = arguments;
+       // The innermost element with the text: its ancestors, up to the scrolling area, end with it too.
+       const found = [...document.querySelectorAll("main p, main div")].reverse().find((el) => el.textContent.trim().endsWith(text));
+       found?.scrollIntoView({ block: "end" });`,
+      text,
+    ),
+  );
 
 // Saves the settings with `changes` and opens the main page afresh, which then loads them and
 // applies their theme.
@@ -86,11 +109,11 @@ test("the window keeps its minimum size of 880 x 600", async (t) => {
   assert.deepEqual(await resizeWindow(session, { width: 1000, height: 500 }), { width: 1000, height: 600 });
 });
 
-test("without a trackpad: onboarding, the empty screens, settings, practising with the mouse", async (t) => {
-  const { desktop, session } = await startProgram(t);
-  const looks = new Looks(desktop, session);
+for (const theme of themes) {
+  test(`without a trackpad, ${theme}: onboarding, the empty screens, settings, practising with the mouse`, long, async (t) => {
+    const { desktop, session } = await startProgram(t);
+    const looks = new Looks(desktop, session);
 
-  for (const theme of themes) {
     await openWith(session, { theme });
     await waitForText(session, "Run anything.");
     await looks.look("onboarding-welcome", theme, ["Get started"]);
@@ -106,16 +129,13 @@ test("without a trackpad: onboarding, the empty screens, settings, practising wi
     await drawCircle(session);
     await waitForText(session, "Make my first gesture");
     await looks.look("onboarding-demo-scored", theme, ["Try again", "Make my first gesture"]);
-  }
 
-  // Finishing opens the editor for a first gesture, on a machine without a trackpad here.
-  await click(session, "Make my first gesture");
-  await waitForText(session, "Draw the shape with your mouse below.");
-  await looks.look("editor-without-trackpad", "dark", ["Close", "Continue", "Click to draw", "Use the Circle shape", "Use the Square shape"]);
-  await click(session, "Close");
+    // Finishing opens the editor for a first gesture, to be drawn with the mouse here.
+    await click(session, "Make my first gesture");
+    await waitForText(session, "Draw the shape with your mouse below.");
+    await looks.look("editor-without-trackpad", theme, ["Close", "Continue", "Click to draw", "Use the Circle shape", "Use the Square shape"]);
+    await closeDialog(session, "Close");
 
-  for (const theme of themes) {
-    await openWith(session, { theme });
     await waitForText(session, "No gestures yet");
     await looks.look("gestures-empty", theme, [...rail, "New gesture", "Draw your first gesture"]);
 
@@ -126,11 +146,9 @@ test("without a trackpad: onboarding, the empty screens, settings, practising wi
     await click(session, "Settings");
     await waitForText(session, "Glidemark can't read your trackpad");
     await looks.look("settings-without-trackpad", theme, [...rail, "Gesture trigger", "Quit"]);
-  }
 
-  // The mouse attempts of the studio: their result shows while no trackpad stroke is awaited.
-  await seedGestures(session, desktop.home.databaseFile);
-  for (const theme of themes) {
+    // The studio's mouse attempts: their result shows, since no trackpad stroke is awaited.
+    await seedGestures(session, desktop.home.databaseFile);
     await openWith(session, { theme });
     await click(session, "Studio");
     await waitForText(session, "Drawing will be matched against all 4 enabled gestures.");
@@ -143,19 +161,15 @@ test("without a trackpad: onboarding, the empty screens, settings, practising wi
     await drawCircle(session);
     await waitForPage(session, "return /Clean match|Not quite/.test(document.body.textContent);", "the score of the attempt");
     await looks.look("studio-one-attempt", theme, ["Practice a specific gesture", "Draw again", "Practise Circle"]);
-  }
 
-  assert.deepEqual(looks.problems, {});
-});
+    assert.deepEqual(looks.problems, {});
+  });
 
-test("with a trackpad: gestures, the editor's steps, the studio and settings", async (t) => {
-  const { desktop, session } = await startProgram(t, { devices: "one" });
-  const looks = new Looks(desktop, session);
-  await openWith(session, { onboarded: true });
-  await seedGestures(session, desktop.home.databaseFile);
-
-  for (const theme of themes) {
-    await openWith(session, { theme });
+  test(`with a trackpad, ${theme}: gestures, the editor's steps, the studio and settings`, long, async (t) => {
+    const { desktop, session } = await startProgram(t, { devices: "one" });
+    const looks = new Looks(desktop, session);
+    await seedGestures(session, desktop.home.databaseFile);
+    await openWith(session, { theme, onboarded: true });
     await waitForText(session, "51 FIRED");
     await looks.look("gestures", theme, [
       ...rail,
@@ -170,7 +184,12 @@ test("with a trackpad: gestures, the editor's steps, the studio and settings", a
     await click(session, "Delete Check");
     await waitForText(session, "This gesture and its shape will be gone. You can't undo it.");
     await looks.look("gestures-delete", theme, ["Cancel", "Delete"]);
-    await click(session, "Cancel");
+    await closeDialog(session, "Cancel");
+
+    await click(session, "Edit Circle");
+    await waitForText(session, "Edit gesture");
+    await looks.look("editor-edit", theme, ["Close", "Continue", "Use the Circle shape"]);
+    await closeDialog(session, "Close");
 
     // The editor: a preset close to a stored gesture (the warning), its suggested key chord,
     // the key recorder listening and recording, a dangerous command, then the name.
@@ -205,7 +224,7 @@ test("with a trackpad: gestures, the editor's steps, the studio and settings", a
     await click(session, "Continue");
     await waitForText(session, "Give it a name you'll recognize.");
     await looks.look("editor-name", theme, ["Gesture name", "Match at any angle", "Match sensitivity", "Back", "Create gesture"]);
-    await click(session, "Close");
+    await closeDialog(session, "Close");
 
     // The studio, waiting for a stroke from the trackpad.
     await click(session, "Studio");
@@ -234,6 +253,8 @@ test("with a trackpad: gestures, the editor's steps, the studio and settings", a
       "Quit",
     ]);
 
+    await looks.look("settings-end", theme, ["Check", "Quit"], scrollTo("anywhere to draw"));
+
     await click(session, "Pause gestures");
     await waitForPage(session, "return !!document.querySelector('[aria-label=\"Resume gestures\"]');", "the resume button");
     await looks.look("settings-paused", theme, ["Resume gestures", "Pause gestures"]);
@@ -242,8 +263,8 @@ test("with a trackpad: gestures, the editor's steps, the studio and settings", a
     await click(session, "Quit");
     await waitForText(session, "Quit Glidemark?");
     await looks.look("settings-quit", theme, ["Cancel", "Quit"]);
-    await click(session, "Cancel");
-  }
+    await closeDialog(session, "Cancel");
 
-  assert.deepEqual(looks.problems, {});
-});
+    assert.deepEqual(looks.problems, {});
+  });
+}
