@@ -1,7 +1,7 @@
 // What a screen of the main window looks like, checked without eyes in the real program under
 // WebDriver: the window's size, sideways overflow, controls that are off-screen, clipped or
 // covered, the theme the page shows, and (with GLIDEMARK_E2E_SCREENSHOTS=1) a screenshot of the
-// page in artifacts/.
+// main window in artifacts/.
 //
 //   await resizeWindow(session, windowSizes.minimum);
 //   assert.deepEqual(await layoutProblems(session, ["New gesture", { row: "Shortcut" }]), []);
@@ -12,7 +12,7 @@
 // only its controls are found.
 import { mainTitle } from "./program.js";
 
-const SETTLE_MS = 5000;
+const WAIT_MS = 10000;
 const POLL_MS = 100;
 
 // The main window's default size and the smallest the user can make it.
@@ -65,11 +65,11 @@ export async function click(session, spec) {
 
 // Waits until `script` (the body of a page function) answers something true; answers it.
 export async function waitForPage(session, script, what, ...args) {
-  const deadline = Date.now() + SETTLE_MS * 2;
+  const deadline = Date.now() + WAIT_MS;
   for (;;) {
     const value = await session.call(what, session.driver.executeScript(script, ...args));
     if (value) return value;
-    if (Date.now() > deadline) throw new Error(`${what}: not within ${SETTLE_MS * 2} ms`);
+    if (Date.now() > deadline) throw new Error(`${what}: not within ${WAIT_MS} ms`);
     await new Promise((resolve) => setTimeout(resolve, POLL_MS));
   }
 }
