@@ -148,9 +148,10 @@ export class Desktop {
   pressKeys(chord) {
     return x11.pressKeys(this.display, chord);
   }
-  // Saves the screen as artifacts/<name>.png and answers the path.
-  screenshot(name) {
-    return x11.screenshot(this.display, name);
+  // Saves the screen (or the part {x, y, width, height} of it) as artifacts/<name>.png and
+  // answers the path.
+  screenshot(name, region) {
+    return x11.screenshot(this.display, name, region);
   }
 }
 
