@@ -1,8 +1,10 @@
 // Cost of the capture loop: one pass per frame while a finger draws, and the pass that ends a
 // drawing (its stroke-end delay passed) up to "hud:result", against 100 or 1000 stored
 // bindings with four learned variants each in a real SQLite file: loading them (the kept
-// list, after a match the one row whose use was counted), recognising, counting the match's
-// use and emitting. The median is reported as a counter (median_us), with the 90th percentile.
+// list, after a match the one row whose use the previous drawing counted), recognising,
+// starting the action's thread after a match, and emitting. The median is reported as a counter
+// (median_us), with the 90th percentile; the whole pass, with the use count's commit that follows
+// the result, as pass_median_us.
 //
 // Targets: a pass while drawing well under 50 us; end of drawing to "hud:result" under 1 ms
 // (median) with 100 bindings, under 5 ms with 1000.
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "capture/capture_loop.h"
+#include "platform/detached_thread.h"
 #include "platform/testing/forwarding_app_handle.h"
 #include "platform/testing/recording_desktop_controls.h"
 #include "platform/testing/recording_keyboard.h"
@@ -50,12 +53,17 @@ class NullAppHandle final : public platform::testing::ForwardingAppHandle {
   std::expected<void, std::string> emit(const std::string& event,
                                         const std::string& payload) override {
     benchmark::DoNotOptimize(payload.data());
-    if (event == "hud:result") ++results;
+    if (event == "hud:result") {
+      result_at = std::chrono::steady_clock::now();
+      ++results;
+    }
     if (event == "hud:point") ++points;
     return {};
   }
   platform::Window* window(const std::string&) override { return &hud_; }
 
+  // When the last "hud:result" was emitted.
+  std::chrono::steady_clock::time_point result_at;
   benchmark::IterationCount results = 0;
   benchmark::IterationCount points = 0;
 
@@ -97,8 +105,17 @@ struct Bench {
             .overlay = std::make_shared<HudOverlay>(app, std::make_shared<NullCursor>()),
             .recording = [] { return false; },
             .action_host = actions::ActionHost{.keyboard = keyboard, .desktop = desktop}},
-        CaptureEffects{.start_action = [](const recognizer::Action&) {},
-                       .start_auto_hide = [](bool) {}});
+        // Threads are started as the program starts them, but run nothing.
+        CaptureEffects{.start_action =
+                           [](const recognizer::Action&) {
+                             platform::start_detached_thread(
+                                 "glidemark-action", "failed to spawn action thread", [] {});
+                           },
+                       .start_auto_hide =
+                           [](bool) {
+                             platform::start_detached_thread(
+                                 nullptr, "failed to spawn auto-hide thread", [] {});
+                           }});
   }
   ~Bench() {
     loop.reset();
@@ -164,6 +181,10 @@ void BM_PassWhileDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWhileDrawing);
 
+double micros(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
 // The pass at which a drawing's stroke-end delay has passed, up to "hud:result", with the
 // first argument's number of bindings stored. Second argument 1: the drawing matches one of
 // them (its use is counted in the file); 0: it matches none.
@@ -174,7 +195,8 @@ void BM_EndOfDrawingToResult(benchmark::State& state) {
   // kept.
   if (!store::load_prepared_bindings(*bench.db)) std::abort();
   const bool matching = state.range(1) == 1;
-  std::vector<double> us;
+  std::vector<double> to_result_us;
+  std::vector<double> pass_us;
   const recognizer::PointList drawing =
       matching ? figure(42, 64)
                : recognizer::PointList{{0.1, 0.1}, {0.2, 0.9}, {0.3, 0.1}, {0.4, 0.9}, {0.5, 0.1},
@@ -191,18 +213,22 @@ void BM_EndOfDrawingToResult(benchmark::State& state) {
     now += milliseconds(120);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    bench.loop->pass(nullptr, now);  // the drawing ends: recognition and "hud:result"
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                     .count());
+    bench.loop->pass(nullptr, now);  // the drawing ends: recognition, "hud:result", the writes
+    const auto end = std::chrono::steady_clock::now();
+    to_result_us.push_back(micros(bench.app->result_at - start));
+    pass_us.push_back(micros(end - start));
   }
-  std::sort(us.begin(), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["p90_us"] = us[us.size() * 9 / 10];
+  std::sort(to_result_us.begin(), to_result_us.end());
+  std::sort(pass_us.begin(), pass_us.end());
+  state.counters["median_us"] = to_result_us[to_result_us.size() / 2];
+  state.counters["p90_us"] = to_result_us[to_result_us.size() * 9 / 10];
+  state.counters["pass_median_us"] = pass_us[pass_us.size() / 2];
   if (bench.app->results != state.iterations()) state.SkipWithError("a drawing gave no result");
 }
 BENCHMARK(BM_EndOfDrawingToResult)
     ->ArgNames({"bindings", "matching"})
     ->ArgsProduct({{100, 1000}, {1, 0}})
+    ->Iterations(300)  // enough drawings for steady medians, whatever --benchmark_min_time says
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,7 +10,11 @@
 // reports the median time of each and the ratios "textbook / ours" and "first form / ours".
 // Targets: at least 2 against the textbook recogniser preparing on each call, above 1 against
 // it prepared once.
+//
+// BM_KeptMemory reports, per binding, the heap the store's kept list holds: the decoded
+// binding (binding_bytes), what its templates add (templates_bytes), and both (kept_bytes).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,7 +155,40 @@ BENCHMARK(BM_AgainstTextbook)
     ->ArgName("bindings")
     ->Arg(100)
     ->Arg(1000)
+    ->Iterations(48)  // each of the 16 drawings three times, whatever --benchmark_min_time says
     ->Unit(benchmark::kMillisecond);
+
+// Heap bytes in use.
+double heap_in_use() { return static_cast<double>(mallinfo2().uordblks); }
+
+// The memory the kept list costs per binding, measured as heap growth: the decoded binding
+// (record, point lists, learned variants) and what preparing adds to it (its templates, the
+// shared entry and its slot in the list). Sizes only: one iteration.
+void BM_KeptMemory(benchmark::State& state) {
+  std::mt19937 rng(5);
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const auto bindings = random_bindings(n, kVariantsPerBinding, rng);
+  double decoded = 0;
+  double preparing = 0;
+  for (auto _ : state) {
+    const double start = heap_in_use();
+    std::vector<Binding> copies = bindings;
+    const double copied = heap_in_use();
+    PreparedBindings kept;
+    kept.reserve(n);
+    for (Binding& b : copies) {
+      kept.push_back(std::make_shared<const PreparedBinding>(prepare_binding(std::move(b))));
+    }
+    decoded = copied - start;
+    preparing = heap_in_use() - copied;
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.counters["binding_bytes"] = decoded / static_cast<double>(n);
+  state.counters["templates_bytes"] = preparing / static_cast<double>(n);
+  state.counters["kept_bytes"] = (decoded + preparing) / static_cast<double>(n);
+  set_templates(state);
+}
+BENCHMARK(BM_KeptMemory)->ArgName("bindings")->Arg(100)->Arg(1000)->Iterations(1);
 
 }  // namespace
 }  // namespace glidemark::recognizer

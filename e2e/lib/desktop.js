@@ -114,13 +114,13 @@ export class Desktop {
     };
   }
 
-  // The environment that picks the multitouch framework: "none", "one" or "real".
+  // The environment that picks the multitouch framework: "none", "one", "played" or "real".
   multitouchEnv(devices) {
     if (!(devices in multitouch)) throw new Error(`unknown multitouch build ${devices}`);
     return multitouch[devices] ? { GLIDEMARK_MULTITOUCH_LIBRARY: multitouch[devices] } : {};
   }
 
-  // Starts the program. Options: args, home, devices ("none", "one", "real"), env.
+  // Starts the program. Options: args, home, devices ("none", "one", "played", "real"), env.
   launch({ args = [], home = this.home, devices = "none", env = {} } = {}) {
     return this.scope.spawn("glidemark", programPath, args, {
       env: this.env(home, { ...this.multitouchEnv(devices), ...env }),
@@ -152,9 +152,10 @@ export class Desktop {
   pressKeys(chord) {
     return x11.pressKeys(this.display, chord);
   }
-  // Saves the screen as artifacts/<name>.png and answers the path.
-  screenshot(name) {
-    return x11.screenshot(this.display, name);
+  // Saves the screen (or the part {x, y, width, height} of it) as artifacts/<name>.png and
+  // answers the path.
+  screenshot(name, region) {
+    return x11.screenshot(this.display, name, region);
   }
 }
 

@@ -13,11 +13,13 @@ const buildDir = (() => {
 export const programPath = process.env.GLIDEMARK_BINARY || join(buildDir, "glidemark");
 
 // The multitouch frameworks a test can start the program with: the scripted build without
-// devices (the default, the same on every machine), the scripted build with one device, and
-// null for the program's own evdev build.
+// devices (the default, the same on every machine), the scripted build with one device, the
+// one-device build that plays the frames a test writes (trackpad.js), and null for the
+// program's own evdev build.
 export const multitouch = {
   none: join(buildDir, "libglidemark_multitouch_scripted.so"),
   one: join(buildDir, "libglidemark_multitouch_scripted_one_device.so"),
+  played: join(buildDir, "libglidemark_multitouch_played.so"),
   real: null,
 };
 

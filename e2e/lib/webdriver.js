@@ -137,13 +137,15 @@ export class Session {
 }
 
 // Starts WebKitWebDriver on `desktop` and a session of the program with `args` after
-// "--automation". Options: args, devices ("none", "one", "real"), home. Ends with the test.
-export async function startSession(desktop, { args = [], devices = "none", home = desktop.home } = {}) {
+// "--automation". Options: args, devices ("none", "one", "played", "real"), home, env (more
+// variables for the program). Ends with the test.
+export async function startSession(desktop, { args = [], devices = "none", home = desktop.home, env: extra = {} } = {}) {
   const port = await freePort();
   const folder = desktop.scope.folder("webdriver");
   const files = { log: join(folder, "program.log"), exit: join(folder, "program.exit") };
   const env = desktop.env(home, {
     ...desktop.multitouchEnv(devices),
+    ...extra,
     GLIDEMARK_E2E_PROGRAM: programPath,
     GLIDEMARK_E2E_LOG: files.log,
     GLIDEMARK_E2E_EXIT: files.exit,

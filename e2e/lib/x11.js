@@ -51,9 +51,11 @@ export async function pressKeys(display, chord) {
   await tool(display, "keys", chord);
 }
 
-export async function screenshot(display, name) {
+// Saves the screen, or the part {x, y, width, height} of it, as artifacts/<name>.png.
+export async function screenshot(display, name, region = null) {
   mkdirSync(artifactsDir, { recursive: true });
   const path = join(artifactsDir, `${name}.png`);
-  await tool(display, "screenshot", path);
+  const part = region ? [region.x, region.y, region.width, region.height].map(String) : [];
+  await tool(display, "screenshot", path, ...part);
   return path;
 }

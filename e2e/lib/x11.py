@@ -6,7 +6,8 @@
   keys <chord>        presses and releases a chord such as "alt+space" through XTest
   focus <title>       gives the keyboard focus to the viewable window with that title, as a
                       click on it would under a window manager
-  screenshot <file>   saves the whole screen as PNG
+  screenshot <file> [<x> <y> <width> <height>]
+                      saves the whole screen, or that part of it, as PNG
 
 Run it with the system's python3 (it needs python3-xlib and python3-gi).
 """
@@ -105,19 +106,20 @@ def press(dpy, chord):
     dpy.sync()
 
 
-def screenshot(path):
+def screenshot(path, region=None):
     import gi
     gi.require_version("Gdk", "3.0")
     from gi.repository import Gdk
     root = Gdk.get_default_root_window()
-    pixbuf = Gdk.pixbuf_get_from_window(root, 0, 0, root.get_width(), root.get_height())
+    x, y, width, height = region or (0, 0, root.get_width(), root.get_height())
+    pixbuf = Gdk.pixbuf_get_from_window(root, x, y, width, height)
     pixbuf.savev(path, "png", [], [])
 
 
 def main():
     command, *args = sys.argv[1:]
     if command == "screenshot":
-        screenshot(args[0])
+        screenshot(args[0], [int(value) for value in args[1:5]] if len(args) == 5 else None)
         return
     dpy = xdisplay.Display()
     if command == "windows":

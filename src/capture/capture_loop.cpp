@@ -1,5 +1,6 @@
 #include "capture/capture_loop.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -135,17 +136,21 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   // Recognition sees one continuous path: the breaks are not passed on.
   const recognizer::MatchResult result = recognizer::recognize_prepared(*bindings, drawing.points);
 
+  const recognizer::PreparedBinding* matched = nullptr;
   if (result.matched && result.binding_id) {
-    for (const auto& prepared : *bindings) {
-      if (prepared->binding.id != *result.binding_id) continue;
-      count_and_learn(*prepared, result.score, drawing.points);
-      effects_.start_action(prepared->binding.action);
-      break;
-    }
+    const auto found = std::find_if(bindings->begin(), bindings->end(), [&](const auto& prepared) {
+      return prepared->binding.id == *result.binding_id;
+    });
+    if (found != bindings->end()) matched = found->get();
   }
+  if (matched != nullptr) effects_.start_action(matched->binding.action);
   const auto payload = recognizer::write_match_result(result);
   emit("hud:result", payload ? *payload : kNoPayload);
   effects_.start_auto_hide(result.matched);
+  // The writes wait for their commit to reach the disk, so they come after the result instead
+  // of delaying it. They still run in this pass: the next drawing is recognised against the
+  // new use count and variants.
+  if (matched != nullptr) count_and_learn(*matched, result.score, drawing.points);
 }
 
 void CaptureLoop::count_and_learn(const recognizer::PreparedBinding& prepared, double score,

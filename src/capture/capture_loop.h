@@ -2,8 +2,10 @@
 // end of the process. It takes the frames of the multitouch callback, lets the drawing tracker
 // cut them into drawings, and dispatches what each pass decided: "hud:" events for the overlay
 // page or, while the main window records, "record:" events; at the end of a drawing outside
-// recording it recognises the drawing against the stored gestures, counts the use of the match,
-// may learn the drawing as a variant, starts the match's action and reports "hud:result".
+// recording it recognises the drawing against the stored gestures, starts the match's action,
+// reports "hud:result" and starts the overlay's auto-hide, and only then counts the use of the
+// match and may learn the drawing as a variant (those writes wait for the disk; the next
+// drawing, recognised in a later pass, sees them).
 //
 // One pass, in order: read the configuration and the arm; note the arm; wait up to 16 ms for a
 // frame; handle it; end a drawing whose fingers have been up for the stroke-end delay; lapse an

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "capture/learning.h"
 #include "capture/testing/capture_loop_fixture.h"
+#include "platform/testing/forwarding_app_handle.h"
 #include "recognizer/json_forms.h"
 #include "recognizer/score.h"
 #include "store/bindings.h"
@@ -96,6 +98,74 @@ TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
   EXPECT_EQ(auto_hides_, (std::vector<bool>{true}));
   EXPECT_FALSE(runtime_->is_armed());
   EXPECT_TRUE(hud_visible());  // until the auto-hide
+}
+
+// Forwards every event to a recording handle, and calls `on_result` as "hud:result" is emitted.
+class ResultProbe final : public platform::testing::ForwardingAppHandle {
+ public:
+  std::expected<void, std::string> emit(const std::string& event,
+                                        const std::string& payload_json) override {
+    if (event == "hud:result" && on_result) on_result();
+    return ForwardingAppHandle::emit(event, payload_json);
+  }
+
+  std::function<void()> on_result;
+};
+
+TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLearned) {
+  add_binding(vee(0.6));
+  const auto probe = std::make_shared<ResultProbe>();
+  CaptureServices probed = services();
+  probed.app = probe;
+  probed.overlay = std::make_shared<HudOverlay>(probe, cursor_);
+  std::vector<std::string> at_result;
+  CaptureLoop loop(
+      std::move(probed),
+      {.start_action = [&](const recognizer::Action&) { at_result.push_back("action started"); },
+       .start_auto_hide = [&](bool) { at_result.push_back("auto-hide started"); }});
+  probe->on_result = [&] {
+    // The loop holds no lock while it emits, so the store answers here.
+    at_result.push_back("result, use count " +
+                        column_texts(*db_, "SELECT use_count FROM bindings").at(0) + ", variants " +
+                        column_texts(*db_, "SELECT variants_json FROM bindings").at(0));
+  };
+
+  runtime_->arm();
+  Instant now = MonotonicClock::now();
+  for (const auto& p : vee(0.5)) {  // scores 0.943: learned
+    const Frame touch = testing::finger(p.x, p.y);
+    loop.pass(&touch, now);
+    now += milliseconds(8);
+  }
+  const Frame lifted{};
+  loop.pass(&lifted, now);
+  loop.pass(nullptr, now + milliseconds(120));
+
+  EXPECT_EQ(at_result,
+            (std::vector<std::string>{"action started", "result, use count 0, variants []",
+                                      "auto-hide started"}));
+  EXPECT_EQ(column_texts(*db_, "SELECT use_count FROM bindings"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(stored_variants(), std::vector<PointList>{vee(0.5)});
+}
+
+TEST_F(RecognitionTest, TheNextDrawingIsRecognisedWithTheUseTheLastOneCounted) {
+  const recognizer::Binding deep = add_binding(vee(0.6));
+  const recognizer::Binding shallow = add_binding(vee(0.5));
+  exec(*db_, "UPDATE bindings SET created_at = created_at + 1 WHERE id = '" + shallow.id + "'");
+  // Between the two shapes, closer to the shallow one but within the tie window of the deep
+  // one: with equal use the shallow one (listed first, newest) is the best.
+  const PointList between = vee(0.535);
+  const auto unused = store::load_bindings(*db_);
+  ASSERT_TRUE(unused.has_value());
+  ASSERT_EQ(recognizer::recognize_stroke(*unused, between).binding_id, shallow.id);
+
+  draw_gesture(vee(0.6));  // the deep one, clearly: its use is counted
+  draw_gesture(between);   // now the deep one wins the tie on its use
+  const auto used = store::load_bindings(*db_);
+  ASSERT_TRUE(used.has_value());
+  for (const recognizer::Binding& b : *used) {
+    EXPECT_EQ(b.use_count, b.id == deep.id ? 2 : 0) << b.id;
+  }
 }
 
 TEST_F(RecognitionTest, OnlyAConfidentDrawingThatAddsSomethingIsLearned) {

@@ -48,7 +48,15 @@ export function HudApp() {
     ]);
     // Until it answers, the default shortcut shows and no theme is applied.
     api.getSettings().then(takeSettings, () => {});
-    return stop;
+    const takeVisibility = () => {
+      if (document.visibilityState === "visible") apply({ type: "window-shown" });
+    };
+    takeVisibility();
+    document.addEventListener("visibilitychange", takeVisibility);
+    return () => {
+      document.removeEventListener("visibilitychange", takeVisibility);
+      stop();
+    };
   }, []);
 
   const { points, breaks, result, shown, hotkey } = state.current;

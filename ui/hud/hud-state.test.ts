@@ -27,6 +27,15 @@ describe("hudReducer", () => {
     expect(play([{ type: "cancel" }], state)).toEqual({ ...initialHudState, hotkey: state.hotkey });
   });
 
+  it("takes its window shown while the panel is hidden as the reset it missed, and ignores it while the panel shows", () => {
+    const early = play([point(0.1)]);
+    expect(play([{ type: "window-shown" }], early)).toMatchObject({ shown: true, points: [], breaks: [], result: null });
+    const drawing = play([{ type: "begin" }, point(0.1), { type: "lift" }, point(0.2)]);
+    expect(play([{ type: "window-shown" }], drawing)).toBe(drawing);
+    const shownAgain = play([{ type: "result", result: miss }, { type: "window-shown" }], drawing);
+    expect(shownAgain.result).toEqual(miss);
+  });
+
   it("takes the shortcut from the settings and keeps it across resets", () => {
     const settings = { hotkey: "Cmd+Shift+G" } as Settings;
     const state = play([{ type: "settings", settings }, { type: "armed" }, { type: "cancel" }]);

@@ -17,6 +17,8 @@ export interface HudState {
 
 export type HudEvent =
   | { type: "armed" }
+  /** The page found its window shown (hidden -> visible, or visible when it started). */
+  | { type: "window-shown" }
   | { type: "begin" }
   | { type: "point"; point: Point }
   | { type: "lift" }
@@ -31,6 +33,12 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
     case "armed":
     case "begin":
       return { ...state, shown: true, points: [], breaks: [], result: null };
+    case "window-shown":
+      // The window is shown only together with "hud:armed" or "hud:begin". Shown while the panel
+      // is hidden, the page missed that event: it was sent before the page could listen, as
+      // when the shortcut is pressed right after start-up. Shown while the panel shows, the
+      // event came first and the drawing may have begun: nothing to do.
+      return state.shown ? state : { ...state, shown: true, points: [], breaks: [], result: null };
     case "point":
       // Kept even while hidden: the next reset clears it.
       return { ...state, points: [...state.points, event.point] };

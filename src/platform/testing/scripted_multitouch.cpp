@@ -1,9 +1,12 @@
 // libglidemark_multitouch_scripted: see scripted_multitouch.h. Built again with
-// GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out, and with
-// GLIDEMARK_SCRIPTED_ONE_DEVICE, whose list holds one device until a test sets another.
+// GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out, with
+// GLIDEMARK_SCRIPTED_ONE_DEVICE, whose list holds one device until a test sets another, and
+// with GLIDEMARK_SCRIPTED_PLAYER as well, which plays the frames of frame_player.h on the
+// first device started.
 
 #include "platform/testing/scripted_multitouch.h"
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -11,6 +14,9 @@
 
 #include "platform/core_foundation.h"
 #include "platform/multitouch/multitouch.h"
+#ifdef GLIDEMARK_SCRIPTED_PLAYER
+#include "platform/testing/frame_player.h"
+#endif
 
 #define GLIDEMARK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -103,6 +109,16 @@ GLIDEMARK_EXPORT std::int32_t MTDeviceStart(MTDeviceRef ref, std::int32_t mode) 
   auto* device = static_cast<ScriptedDevice*>(ref);
   device->started = true;
   log += "start " + std::to_string(device->index) + " " + std::to_string(mode) + ";";
+#ifdef GLIDEMARK_SCRIPTED_PLAYER
+  const std::int32_t index = device->index;
+  glidemark::platform::testing::start_frame_player(
+      [index](const glidemark::platform::testing::ScriptedFrame& frame) {
+        if (glidemark_script_frame(index, frame.contacts.data(),
+                                   static_cast<std::int32_t>(frame.contacts.size())) < 0) {
+          std::fputs("[glidemark] frame player: the device took no frame\n", stderr);
+        }
+      });
+#endif
   return 0;
 }
 #endif

@@ -9,6 +9,8 @@
 // the loader's missing-entry-point path.
 // libglidemark_multitouch_scripted_one_device lists one device from the start, for a program
 // started whole that nothing scripts (the end-to-end tests).
+// libglidemark_multitouch_played is the one-device build whose device, once started, plays the
+// frames that a test writes into the file named by GLIDEMARK_MULTITOUCH_FRAMES (frame_player.h).
 //
 // The library's state is process-wide and guarded by its own lock; frames are delivered
 // synchronously on the thread that plays them.

@@ -15,7 +15,8 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
 }
 
 const variants: Record<ButtonVariant, string> = {
-  primary: "filament text-white shadow-sm hover:brightness-110 active:brightness-95",
+  // The shadow keeps the white text readable over the light end of the gradient.
+  primary: "filament text-white shadow-sm [text-shadow:0_1px_2px_rgb(0_0_0/0.25)] hover:brightness-110 active:brightness-95",
   secondary: "border bg-raised text-ink",
   ghost: "text-muted hover:text-ink",
   danger: "text-critical hover:bg-critical/10",

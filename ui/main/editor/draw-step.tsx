@@ -2,6 +2,7 @@
 // preset shape.
 
 import type { Point } from "../../shared/records";
+import { surfaceMaxWidth } from "../../shared/surface";
 import { Tip } from "../controls/tip";
 import type { Capture, StrokeHandler } from "../recording/use-capture";
 import { RecordingSurface } from "../recording/recording-surface";
@@ -19,18 +20,21 @@ export interface DrawStepProps {
 export function DrawStep({ points, breaks, capture, onStroke, onPreset }: DrawStepProps) {
   return (
     <div>
-      <RecordingSurface
-        points={points}
-        breaks={breaks}
-        live={capture.live}
-        liveBreaks={capture.liveBreaks}
-        armed={capture.armed}
-        onArm={capture.arm}
-        onStroke={onStroke}
-        hint={capture.available ? "Draw on your trackpad" : "Drag here to draw"}
-        idleLabel="Click to draw"
-        redrawLabel="Draw again"
-      />
+      {/* The dialog's title, the presets and the footer stay on screen in a short window. */}
+      <div className="mx-auto" style={{ maxWidth: surfaceMaxWidth(300) }}>
+        <RecordingSurface
+          points={points}
+          breaks={breaks}
+          live={capture.live}
+          liveBreaks={capture.liveBreaks}
+          armed={capture.armed}
+          onArm={capture.arm}
+          onStroke={onStroke}
+          hint={capture.available ? "Draw on your trackpad" : "Drag here to draw"}
+          idleLabel="Click to draw"
+          redrawLabel="Draw again"
+        />
+      </div>
       <div className="mt-4">
         <div className="eyebrow">Or start from a shape</div>
         <div className="mt-2 flex flex-wrap gap-1.5">

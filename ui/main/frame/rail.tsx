@@ -71,7 +71,11 @@ export function Rail({ tab, onTab, settings, paused, onResume }: RailProps) {
           <span
             tabIndex={0}
             data-testid="trigger-badge"
-            className="readout inline-flex size-9 items-center justify-center rounded-[10px] border text-[11px] text-faint"
+            className={joinClasses(
+              "readout inline-flex size-9 items-center justify-center rounded-[10px] border text-[11px] text-faint",
+              // The monospaced face draws the Option sign at half the size of its letters.
+              settings.trigger === "hotkey" && "font-sans",
+            )}
           >
             {badge.text}
           </span>

@@ -6,6 +6,7 @@ import { useState } from "react";
 import { api } from "../../shared/api";
 import { hotkeyLabel } from "../../shared/keys";
 import type { Point } from "../../shared/records";
+import { surfaceMaxWidth } from "../../shared/surface";
 import { ScoreMeter } from "../../shared/score-meter";
 import { Button } from "../controls/button";
 import { SuccessCheck } from "../controls/success-check";
@@ -35,7 +36,8 @@ export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish:
     <div className="mx-auto flex w-full max-w-[520px] flex-col items-center text-center">
       <h1 className="text-[20px] font-semibold">{texts.heading}</h1>
       <p className="mt-1.5 mb-5 text-[13.5px] text-muted">{texts.text}</p>
-      <div className="w-full">
+      {/* The score card and the button under the surface stay on screen in a short window. */}
+      <div className="mx-auto w-full" style={{ maxWidth: surfaceMaxWidth(400) }}>
         <RecordingSurface
           points={drawn.points}
           breaks={drawn.breaks}

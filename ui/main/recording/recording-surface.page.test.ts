@@ -56,6 +56,28 @@ it("opens a session on mount, shows the live stroke and hands on the finished on
   expect((await commands()).at(-1)).toEqual({ command: "arm_recording" });
 });
 
+// Whether the trail canvas has anything painted on it.
+const trailPainted = () =>
+  page().evaluate(() => {
+    const canvas = document.querySelector("canvas")!;
+    const { data } = canvas.getContext("2d")!.getImageData(0, 0, canvas.width, canvas.height);
+    return data.some((value, i) => i % 4 === 3 && value > 0);
+  });
+
+it("shows the owner's mouse stroke while it listens for the trackpad's", async () => {
+  await whenListening();
+  await dragOnCanvas(page(), 12);
+  expect(await strokes()).toHaveLength(1);
+  expect(await capture()).toMatchObject({ armed: true, live: 0 });
+  await expect.poll(trailPainted).toBe(true);
+
+  // A trackpad stroke being drawn takes the surface over.
+  await emit("record:begin");
+  for (const p of line(10, 0.5)) await emit("record:point", p);
+  expect(await capture()).toMatchObject({ armed: true, live: 10 });
+  await expect.poll(trailPainted).toBe(true);
+});
+
 it("keeps listening with an empty trail after a cancelled stroke", async () => {
   await whenListening();
   for (const p of line(5, 0.5)) await emit("record:point", p);

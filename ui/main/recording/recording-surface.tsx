@@ -1,6 +1,6 @@
 // The drawing surface of the editor, the studio and the onboarding: the live trackpad stroke
-// while armed, the owner's last stroke (dimmed) while idle, or an invitation to draw. The
-// canvas takes mouse strokes in every state; only the idle button catches the pointer.
+// while one is drawn, otherwise the owner's last stroke (dimmed), with an invitation to draw.
+// The canvas takes mouse strokes in every state; only the idle button catches the pointer.
 
 import { motion } from "framer-motion";
 import { Hand, RotateCcw } from "lucide-react";
@@ -52,11 +52,15 @@ export function RecordingSurface({
   children,
 }: RecordingSurfaceProps) {
   const hasStroke = points.length > 0;
+  // Listening starts as soon as the owner shows the surface, and again after every stroke: until
+  // the trackpad sends a point, the owner's stroke (a preset, a mouse stroke, the shape being
+  // edited) stays visible instead of an empty surface.
+  const drawingLive = armed && live.length > 0;
   return (
     <StrokeCanvas
-      points={armed ? live : points}
-      breaks={armed ? liveBreaks : breaks}
-      dimmed={!armed && hasStroke}
+      points={drawingLive ? live : points}
+      breaks={drawingLive ? liveBreaks : breaks}
+      dimmed={!drawingLive && hasStroke}
       tone={tone}
       onStroke={onStroke}
     >

@@ -7,6 +7,7 @@ import { useState } from "react";
 import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
 import type { Binding, MatchResult, Point } from "../../shared/records";
+import { surfaceMaxWidth } from "../../shared/surface";
 import { EmptyState } from "../controls/empty-state";
 import { Pill } from "../controls/pill";
 import { SelectBox } from "../controls/select-box";
@@ -92,7 +93,13 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
               {attempt.streak} in a row
             </Pill>
           )}
-          <SelectBox aria-label="Practice a specific gesture" value={targetId} onChange={(e) => choose(e.currentTarget.value)}>
+          {/* As wide as its widest option otherwise: a long name would push the header apart. */}
+          <SelectBox
+            className="w-[240px]"
+            aria-label="Practice a specific gesture"
+            value={targetId}
+            onChange={(e) => choose(e.currentTarget.value)}
+          >
             <option value="">Match any gesture</option>
             {bindings.map((b) => (
               <option key={b.id} value={b.id}>
@@ -104,19 +111,22 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
       </header>
 
       <div className="grid grid-cols-1 gap-4 min-[1024px]:grid-cols-[1fr_260px]">
-        <RecordingSurface
-          points={attempt.drawn}
-          breaks={attempt.drawnBreaks}
-          live={capture.live}
-          liveBreaks={capture.liveBreaks}
-          armed={capture.armed}
-          onArm={capture.arm}
-          onStroke={onStroke}
-          hint={reading.target ? `Draw ${reading.target.name}` : "Draw any gesture"}
-          idleLabel="Click to draw"
-          redrawLabel="Draw again"
-          tone={surfaceTone(attempted, capture.armed, reading.hit)}
-        />
+        {/* In one column the result card under the surface stays in view in a short window. */}
+        <div className="mx-auto w-full" style={{ maxWidth: surfaceMaxWidth(300) }}>
+          <RecordingSurface
+            points={attempt.drawn}
+            breaks={attempt.drawnBreaks}
+            live={capture.live}
+            liveBreaks={capture.liveBreaks}
+            armed={capture.armed}
+            onArm={capture.arm}
+            onStroke={onStroke}
+            hint={reading.target ? `Draw ${reading.target.name}` : "Draw any gesture"}
+            idleLabel="Click to draw"
+            redrawLabel="Draw again"
+            tone={surfaceTone(attempted, capture.armed, reading.hit)}
+          />
+        </div>
         <div className="flex flex-col gap-3">
           <AnimatePresence mode="wait" initial={false}>
             {showResult ? (
