@@ -144,6 +144,10 @@ export class Desktop {
   requestClose(title) {
     return x11.requestClose(this.display, title);
   }
+  // Gives the keyboard focus to the window titled `title`.
+  focus(title) {
+    return x11.focus(this.display, title);
+  }
   // Posts a key chord ("alt+space") through XTest.
   pressKeys(chord) {
     return x11.pressKeys(this.display, chord);

@@ -43,6 +43,10 @@ export async function requestClose(display, title) {
   await tool(display, "close", title);
 }
 
+export async function focus(display, title) {
+  await tool(display, "focus", title);
+}
+
 export async function pressKeys(display, chord) {
   await tool(display, "keys", chord);
 }

@@ -4,6 +4,8 @@
   close <title>       asks every window with that title to close (WM_DELETE_WINDOW, as a close
                       button does)
   keys <chord>        presses and releases a chord such as "alt+space" through XTest
+  focus <title>       gives the keyboard focus to the viewable window with that title, as a
+                      click on it would under a window manager
   screenshot <file> [<x> <y> <width> <height>]
                       saves the whole screen, or that part of it, as PNG
 
@@ -73,10 +75,22 @@ def close(dpy, title):
     dpy.sync()
 
 
+def focus(dpy, title):
+    shown = [entry["window"] for entry in top_level_windows(dpy)
+             if entry["title"] == title and entry["viewable"]]
+    if not shown:
+        sys.exit("no viewable window is titled " + json.dumps(title))
+    shown[0].set_input_focus(X.RevertToParent, X.CurrentTime)
+    dpy.sync()
+
+
 def keycode(dpy, name):
     keysym = XK.string_to_keysym(MODIFIER_KEYSYMS.get(name.lower(), name))
     if keysym == 0 and len(name) == 1:
         keysym = XK.string_to_keysym(name.lower())
+    if keysym == 0:
+        # Key names as chords write them: "f7" and "return" for the keysyms F7 and Return.
+        keysym = XK.string_to_keysym(name.capitalize())
     code = dpy.keysym_to_keycode(keysym)
     if code == 0:
         sys.exit("the keyboard has no key for " + json.dumps(name))
@@ -112,6 +126,8 @@ def main():
         list_windows(dpy)
     elif command == "close":
         close(dpy, args[0])
+    elif command == "focus":
+        focus(dpy, args[0])
     elif command == "keys":
         press(dpy, args[0])
     else:

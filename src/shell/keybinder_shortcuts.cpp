@@ -30,7 +30,13 @@ std::expected<std::string, std::string> accelerator_for(const platform::Shortcut
   return accelerator + name;
 }
 
-KeybinderShortcuts::KeybinderShortcuts() { keybinder_init(); }
+KeybinderShortcuts::KeybinderShortcuts() {
+  keybinder_init();
+  // An accelerator names a physical key and the modifiers held with it. In keybinder's default
+  // "cooked" mode a press is matched by the symbol the modifiers produce, so Shift+G arrives as
+  // "G" without Shift and no shortcut holding Shift with a letter would ever fire.
+  keybinder_set_use_cooked_accelerators(FALSE);
+}
 
 KeybinderShortcuts::~KeybinderShortcuts() { (void)unregister_all(); }
 

@@ -1,6 +1,7 @@
 // The one WebKit web context of a shell: the embedded files served through the shell's own URI
-// scheme, WebKit's data and cache kept in the program's own folders, and (with --automation)
-// the WebDriver session hooks. Main thread only.
+// scheme, WebKit's data and cache kept in the program's own folders, the pages' downloads saved
+// in the download folder (downloads.h), and (with --automation) the WebDriver session hooks.
+// Main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>

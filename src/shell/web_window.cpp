@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "shell/capabilities.h"
+#include "shell/downloads.h"
 #include "shell/main_thread.h"
 
 namespace glidemark::shell {
@@ -292,6 +293,12 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
   const bool own = is_own_page(uri, window->scheme_) || uri == "about:blank";
   if (own && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // A file one of our pages made and offers (a link with a download attribute to its blob) is
+  // saved, never shown: the download folder takes it (downloads.h).
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_page_blob(uri, window->scheme_)) {
+    webkit_policy_decision_download(decision);
     return TRUE;
   }
   // Nothing leaves the program's pages and no page opens windows; a link the user follows out

@@ -76,7 +76,9 @@ describe("chordFromKeyPress", () => {
   });
 
   it("keeps listening through a modifier alone and stops on Escape", () => {
-    for (const key of ["Meta", "Control", "Alt", "Shift"]) expect(chordFromKeyPress(press(key, { shiftKey: true }))).toBe("ignore");
+    for (const key of ["Meta", "Super", "OS", "Control", "Alt", "Shift"]) {
+      expect(chordFromKeyPress(press(key, { shiftKey: true }))).toBe("ignore");
+    }
     expect(chordFromKeyPress(press("Escape", { metaKey: true }))).toBe("stop");
   });
 });

@@ -1,7 +1,8 @@
 // The key chord a key press records: the held modifiers in a fixed order, then the one key,
 // named as the native side names keys.
 
-/** The parts of a keyboard event the chord is made from. */
+/** The parts of a keyboard event the chord is made from; metaKey is true also while a command
+ * key is held that the event does not report (see `isCommandKey`). */
 export interface KeyPress {
   key: string;
   code: string;
@@ -14,7 +15,16 @@ export interface KeyPress {
 /** "stop" ends recording unchanged, "ignore" keeps listening, else the recorded key names. */
 export type ChordOutcome = "stop" | "ignore" | string[];
 
-const modifierKeys = new Set(["Meta", "Control", "Alt", "Shift"]);
+// The key values of the command modifier: "Meta" in most browsers; WebKitGTK names the Super
+// key "Super" and leaves it out of metaKey, so the recorder follows that key itself
+// (`commandKeyHeld`).
+const commandKeys = new Set(["Meta", "Super", "OS"]);
+const modifierKeys = new Set([...commandKeys, "Control", "Alt", "Shift"]);
+
+/** Whether a key value is the command modifier's key. */
+export function isCommandKey(key: string): boolean {
+  return commandKeys.has(key);
+}
 
 // Key values whose names differ from the native side's. The browser's "Delete" is the key
 // that deletes forwards; the native "delete" is the one that deletes backwards.

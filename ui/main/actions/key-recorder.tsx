@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { joinClasses } from "../../shared/classes";
 import { keySymbol } from "../../shared/keys";
 import { Kbd } from "../controls/kbd";
-import { chordFromKeyPress } from "./key-chord";
+import { chordFromKeyPress, isCommandKey } from "./key-chord";
 
 export interface KeyRecorderProps {
   keys: string[];
@@ -17,16 +17,34 @@ export function KeyRecorder({ keys, onChange }: KeyRecorderProps) {
 
   useEffect(() => {
     if (!recording) return;
+    // Held between the command key's press and release: WebKitGTK does not report the Super
+    // key in metaKey.
+    let commandHeld = false;
     const onKeyDown = (event: KeyboardEvent) => {
       event.preventDefault();
       event.stopImmediatePropagation();
-      const outcome = chordFromKeyPress(event);
+      if (isCommandKey(event.key)) commandHeld = true;
+      const outcome = chordFromKeyPress({
+        key: event.key,
+        code: event.code,
+        metaKey: event.metaKey || commandHeld,
+        ctrlKey: event.ctrlKey,
+        altKey: event.altKey,
+        shiftKey: event.shiftKey,
+      });
       if (outcome === "ignore") return;
       if (outcome !== "stop") onChange(outcome);
       setRecording(false);
     };
+    const onKeyUp = (event: KeyboardEvent) => {
+      if (isCommandKey(event.key)) commandHeld = false;
+    };
     window.addEventListener("keydown", onKeyDown, true);
-    return () => window.removeEventListener("keydown", onKeyDown, true);
+    window.addEventListener("keyup", onKeyUp, true);
+    return () => {
+      window.removeEventListener("keydown", onKeyDown, true);
+      window.removeEventListener("keyup", onKeyUp, true);
+    };
   }, [recording, onChange]);
 
   return (

@@ -102,6 +102,34 @@ it("records a chord from the keyboard and creates the gesture", async () => {
   expect(await calls("list_bindings")).toHaveLength(2);
 });
 
+it("takes a held Super key for command, which WebKitGTK reports as its own key and not in metaKey", async () => {
+  await openNew();
+  await dragOnCanvas(page(), 10);
+  await button("Continue").click();
+  await dialog().getByRole("button", { name: /Press keys/ }).click();
+  type Key = { type: string; key: string; code: string; shiftKey?: boolean };
+  const press = (...events: Key[]) =>
+    page().evaluate((list: Key[]) => {
+      for (const { type, ...init } of list) window.dispatchEvent(new KeyboardEvent(type, { cancelable: true, ...init }));
+    }, events);
+  const recorder = dialog().getByRole("button", { name: "Click, then press a shortcut" });
+  await recorder.click();
+  await dialog().getByText("Press any shortcut…").waitFor();
+  await press(
+    { type: "keydown", key: "Super", code: "OSLeft" },
+    { type: "keydown", key: "Shift", code: "ShiftLeft", shiftKey: true },
+    { type: "keydown", key: "G", code: "KeyG", shiftKey: true },
+  );
+  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["⌘", "⇧", "G"]);
+
+  // Once released it is no longer held.
+  await press({ type: "keyup", key: "Super", code: "OSLeft" });
+  await dialog().locator("button:has(kbd)").click();
+  await dialog().getByText("Press any shortcut…").waitFor();
+  await press({ type: "keydown", key: "g", code: "KeyG" });
+  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["G"]);
+});
+
 it("offers each kind of action, warns of a dangerous command, and starts a new kind blank", async () => {
   await openNew();
   await dialog().getByRole("button", { name: "Use the Z shape" }).click();
