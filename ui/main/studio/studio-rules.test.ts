@@ -89,7 +89,7 @@ describe("resultTexts", () => {
   });
 });
 
-it("colours the trail by outcome only once an attempt shows and the surface is not armed", () => {
+it("colours the trail by outcome only once an attempt shows and no trackpad stroke is under way", () => {
   expect([
     surfaceTone(false, false, false),
     surfaceTone(true, true, true),

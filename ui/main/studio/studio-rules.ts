@@ -66,8 +66,11 @@ export function resultTexts(reading: StudioReading, result: MatchResult | null):
 
 export type SurfaceTone = "accent" | "positive" | "critical";
 
-/** The trail's colour: the outcome once an attempt is shown, the accent while armed or before. */
-export function surfaceTone(attempted: boolean, armed: boolean, hit: boolean): SurfaceTone {
-  if (!attempted || armed) return "accent";
+/**
+ * The trail's colour: the outcome once an attempt is shown, the accent while a trackpad stroke is
+ * being drawn or before any attempt.
+ */
+export function surfaceTone(attempted: boolean, drawing: boolean, hit: boolean): SurfaceTone {
+  if (!attempted || drawing) return "accent";
   return hit ? "positive" : "critical";
 }

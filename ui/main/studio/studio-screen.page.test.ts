@@ -66,6 +66,20 @@ it("draws freely against all gestures, which names the match or the closest one"
   await page.close();
 });
 
+it("with the trackpad listening, a mouse drawing still shows its result until a trackpad stroke begins", async () => {
+  const match = { matched: true, binding_id: circle.id, name: "Circle", score: 0.88, action_summary: null };
+  const page = await openStudio(startReplies({ recognize_points: { ok: match } }));
+  await page.getByText("Listening").waitFor();
+  await dragOnCanvas(page, 12);
+  await result(page).getByText("Circle", { exact: true }).waitFor();
+  expect(await page.getByText("Listening").count()).toBe(1);
+
+  await emit(page, "record:begin", null);
+  await emit(page, "record:point", { x: 0.4, y: 0.4 });
+  await expect.poll(() => result(page).count()).toBe(0);
+  await page.close();
+});
+
 it("invites to create a gesture first when there is none", async () => {
   const { page } = await openPage(browser(), distPage("index.html"), { replies: startReplies({ list_bindings: { ok: [] } }) });
   await page.getByRole("button", { name: "Studio" }).click();

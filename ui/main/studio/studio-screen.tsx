@@ -77,7 +77,10 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
 
   const reading = readStudio(bindings, targetId, attempt);
   const attempted = attempt.score !== null || attempt.result !== null;
-  const showResult = attempted && !capture.armed;
+  // The last attempt shows until a trackpad stroke begins. A surface that listens for the
+  // trackpad also takes mouse strokes, and their result must show although it keeps listening.
+  const drawing = capture.armed && capture.live.length > 0;
+  const showResult = attempted && !drawing;
   const errorLine = attempt.error ?? capture.error;
 
   return (
@@ -124,7 +127,7 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
             hint={reading.target ? `Draw ${reading.target.name}` : "Draw any gesture"}
             idleLabel="Click to draw"
             redrawLabel="Draw again"
-            tone={surfaceTone(attempted, capture.armed, reading.hit)}
+            tone={surfaceTone(attempted, drawing, reading.hit)}
           />
         </div>
         <div className="flex flex-col gap-3">
