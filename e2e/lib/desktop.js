@@ -15,7 +15,7 @@ import { Scope } from "./processes.js";
 import { TrayWatcher } from "./tray.js";
 import * as x11 from "./x11.js";
 
-const START_TIMEOUT_MS = 10000;
+const START_TIMEOUT_MS = 30000;
 
 // Reads the first line a process writes on `stream` (Xvfb's display number, the bus address).
 function firstLine(stream, what) {

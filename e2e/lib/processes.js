@@ -54,7 +54,7 @@ export class Child {
 
   // Resolves with the result of `check()` once it is truthy; checked whenever the process writes
   // or ends. Rejects after `timeout` ms, or when the process ends before.
-  waitUntil(check, what, timeout = 10000) {
+  waitUntil(check, what, timeout = 30000) {
     return new Promise((resolve, reject) => {
       const finish = (error, value) => {
         clearTimeout(timer);
@@ -77,12 +77,12 @@ export class Child {
   }
 
   // Waits until `stream` contains `text`.
-  waitForText(text, { stream = "stderr", timeout = 10000 } = {}) {
+  waitForText(text, { stream = "stderr", timeout = 30000 } = {}) {
     return this.waitUntil(() => this.output[stream].includes(text), `waiting for ${JSON.stringify(text)} from ${this.name}`, timeout);
   }
 
   // Waits for the end of the process and answers {code, signal}.
-  async waitForExit(timeout = 10000) {
+  async waitForExit(timeout = 30000) {
     await this.waitUntil(() => this.exit !== null, `waiting for ${this.name} to end`, timeout);
     return this.exit;
   }

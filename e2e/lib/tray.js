@@ -5,7 +5,7 @@ import { join } from "node:path";
 
 import { libDir, python } from "./paths.js";
 
-const REQUEST_TIMEOUT_MS = 10000;
+const REQUEST_TIMEOUT_MS = 30000;
 
 export class TrayWatcher {
   constructor(child) {

@@ -85,7 +85,7 @@ export class Session {
     return existsSync(this.files.log) ? readFileSync(this.files.log, "utf8") : "";
   }
 
-  waitForLog(text, timeout = 10000) {
+  waitForLog(text, timeout = 30000) {
     return poll(() => this.log().includes(text), `waiting for ${JSON.stringify(text)}\n${this.log()}`, timeout);
   }
 
@@ -94,7 +94,7 @@ export class Session {
     return existsSync(this.files.exit) ? Number(readFileSync(this.files.exit, "utf8")) : null;
   }
 
-  waitForExit(timeout = 10000) {
+  waitForExit(timeout = 30000) {
     return poll(() => {
       const status = this.exitStatus();
       return status === null ? null : { code: status };

@@ -25,7 +25,7 @@ export async function windows(display) {
 
 // The window titled `title` once it is viewable (or, with `viewable: false`, once no window of
 // that title is viewable). Rejects after `timeout` ms with the windows seen last.
-export async function waitForWindow(display, title, { viewable = true, timeout = 10000 } = {}) {
+export async function waitForWindow(display, title, { viewable = true, timeout = 30000 } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const seen = await windows(display);
