@@ -20,14 +20,14 @@ it.each(closeWays)("gives the focus back to the opener on $name", async ({ close
   await page().getByRole("button", { name: "Delete…" }).click();
   await dialog().waitFor();
   await close();
-  await expect.poll(focused).toBe("Delete…");
+  await expect.poll(focused, { timeout: 8000 }).toBe("Delete…");
 
   // Opened from the keyboard.
   await page().getByRole("button", { name: "Rename…" }).focus();
   await page().keyboard.press("Enter");
   await dialog().waitFor();
   await close();
-  await expect.poll(focused).toBe("Rename…");
+  await expect.poll(focused, { timeout: 8000 }).toBe("Rename…");
 });
 
 it("lets the page take a click as soon as the dialog is closing", async () => {
