@@ -133,6 +133,10 @@ TEST_F(BackupCommands, ExportThenImportGivesBackEveryGestureBitForBit) {
     EXPECT_TRUE(b.variants.empty());
     EXPECT_EQ(b.use_count, 0);
   }
+  // Every entry is stamped with the clock as it is inserted, so whether the two come back in the
+  // file's order depends on a second passing between them; the stamps are set apart here.
+  store::testing::exec(*state_->db, "UPDATE bindings SET created_at = CASE name WHEN 'Disabled' "
+                                    "THEN 20 ELSE 10 END");
   const std::regex time("\"exported_at\": \\d+");
   EXPECT_EQ(std::regex_replace(text_of(call("export_config").json()), time, "T"),
             std::regex_replace(exported, time, "T"));
