@@ -44,27 +44,34 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::build(platform::TrayConf
   }
   gtk_widget_show_all(menu);
 
+  // The indicator library looks for the panel's watcher and connects to the session bus at the
+  // same time, and when the watcher's answer comes first (a loaded machine) it asks for the
+  // watcher with no connection and never registers the icon. With the bus connected beforehand
+  // its connection is there at once. No session bus: the icon simply does not appear.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   AppIndicator* indicator = app_indicator_new(config.id.c_str(), icon_path.c_str(),
                                               APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   if (!indicator) {
+    if (bus) g_object_unref(bus);
     g_object_unref(menu);
     return std::unexpected("The tray icon could not be created.");
   }
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_title(indicator, config.tooltip.c_str());
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
-  return std::unique_ptr<Tray>(new Tray(indicator, menu, std::move(handler)));
+  return std::unique_ptr<Tray>(new Tray(bus, indicator, menu, std::move(handler)));
 }
 
-Tray::Tray(AppIndicator* indicator, GtkWidget* menu,
+Tray::Tray(GDBusConnection* bus, AppIndicator* indicator, GtkWidget* menu,
            std::shared_ptr<std::function<void(const std::string&)>> handler)
-    : indicator_(indicator), menu_(menu), handler_(std::move(handler)) {}
+    : bus_(bus), indicator_(indicator), menu_(menu), handler_(std::move(handler)) {}
 
 Tray::~Tray() {
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
   g_object_unref(indicator_);
   gtk_widget_destroy(menu_);
   g_object_unref(menu_);
+  if (bus_) g_object_unref(bus_);
 }
 
 void Tray::set_tooltip(const std::string& text) {

@@ -27,10 +27,11 @@ class Tray {
   void set_tooltip(const std::string& text);
 
  private:
-  Tray(AppIndicator* indicator, GtkWidget* menu,
+  Tray(GDBusConnection* bus, AppIndicator* indicator, GtkWidget* menu,
        std::shared_ptr<std::function<void(const std::string&)>> handler);
 
-  // Set once at construction.
+  // Set once at construction. The session bus, held while the icon is up (null without one).
+  GDBusConnection* const bus_;
   AppIndicator* const indicator_;
   GtkWidget* const menu_;
   // Shared with the menu items' signal handlers.
