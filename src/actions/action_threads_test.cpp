@@ -22,7 +22,6 @@ using platform::testing::RecordingAppHandle;
 using platform::testing::RecordingDesktopControls;
 using platform::testing::RecordingKeyboard;
 using recognizer::KeybindAction;
-using recognizer::ShellAction;
 using std::chrono::steady_clock;
 using testing::shown;
 
@@ -70,7 +69,8 @@ TEST(RunBindingActionThread, SendsTheOutcome) {
   RecordingKeyboard keyboard;
   RecordingDesktopControls desktop;
   auto [sender, receiver] = make_action_channel();
-  run_binding_action_thread(ShellAction{"  "}, ActionHost{keyboard, desktop}, std::move(sender));
+  run_binding_action_thread(recognizer::ShellAction{"  "}, ActionHost{keyboard, desktop},
+                            std::move(sender));
   EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "error: This gesture has no command set.");
 }
 

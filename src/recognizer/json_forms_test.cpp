@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "recognizer/testing/bits.h"
+
 namespace glidemark::recognizer {
 namespace {
 
+using testing::bits;
+
 // Test inputs are well-formed, so the throwing parse is fine here.
 Json parse(const char* text) { return Json::parse(text); }
-
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 // A writer's text, or its error marked as such, so a failed comparison prints readably.
 std::string text_of(const Result<std::string>& written) {

@@ -69,7 +69,7 @@ struct AllOutcomes {
 };
 
 void expect_readers_agree(const std::string& text, AllOutcomes& outcomes) {
-  SCOPED_TRACE(testing::Message() << "text: " << text);
+  SCOPED_TRACE(::testing::Message() << "text: " << text);
   const Result<Json> parsed = parse_json_text(text);
   expect_same(read_points(text), parsed, read_points_value, outcomes.points);
   expect_same(read_variants(text), parsed, read_variants_value, outcomes.variants);
@@ -445,7 +445,7 @@ TEST(ListReaders, RandomInputsReadAsThroughTheParsedValue) {
     const std::string text = generator.next();
     expect_readers_agree(text, outcomes);
     expect_readers_agree(generator.mutate(text), outcomes);
-    if (testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
   }
   // The generator must reach both outcomes often for every reader, or the test proves little.
   for (const Outcomes* o : {&outcomes.points, &outcomes.variants, &outcomes.breaks}) {

@@ -2,8 +2,6 @@
 // generated drawings and gestures: every score and every answer must have the very same bits.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "recognizer/normalize.h"
 #include "recognizer/score.h"
 #include "recognizer/template_batch.h"
+#include "recognizer/testing/bits.h"
 #include "recognizer/testing/random_shapes.h"
 #include "recognizer/testing/reference_recognizer.h"
 #include "recognizer/testing/shapes.h"
@@ -18,10 +17,9 @@
 namespace glidemark::recognizer {
 namespace {
 
+using testing::bits;
 using testing::random_curve;
 using testing::sample;
-
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 // A drawing of 2 to 200 points: mostly smooth curves, some straight or nearly flat, some
 // turned, some with repeated points.

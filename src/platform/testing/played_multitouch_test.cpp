@@ -20,14 +20,14 @@
 namespace glidemark::platform::testing {
 namespace {
 
-using Finger = std::tuple<std::int32_t, std::int32_t, float, float>;  // id, state, x, y
+using PlayedContact = std::tuple<std::int32_t, std::int32_t, float, float>;  // id, state, x, y
 
 std::mutex mutex;
 std::condition_variable arrived;
-std::vector<std::vector<Finger>> frames;  // guarded by mutex
+std::vector<std::vector<PlayedContact>> frames;  // guarded by mutex
 
 std::int32_t on_frame(MTDeviceRef, const void* contacts, std::int32_t count, double, std::int32_t) {
-  std::vector<Finger> frame;
+  std::vector<PlayedContact> frame;
   const auto* records = static_cast<const ContactRecord*>(contacts);
   for (std::int32_t i = 0; i < count; ++i) {
     frame.emplace_back(records[i].identifier, records[i].state, records[i].x, records[i].y);
@@ -60,17 +60,18 @@ TEST(PlayedMultitouch, PlaysTheFramesOfItsFileOnTheStartedDeviceAndSkipsLinesTha
   ASSERT_EQ(CFArrayGetCount(list), 1);
   auto device = const_cast<void*>(CFArrayGetValueAtIndex(list, 0));
   entry_point<MTRegisterContactFrameCallbackFn>(library, kMTRegisterContactFrameCallback)(device,
-                                                                                           on_frame);
+                                                                                          on_frame);
   {
     // Nothing plays before the device starts.
     std::unique_lock lock(mutex);
-    EXPECT_FALSE(arrived.wait_for(lock, std::chrono::milliseconds(100), [] { return !frames.empty(); }));
+    EXPECT_FALSE(
+        arrived.wait_for(lock, std::chrono::milliseconds(100), [] { return !frames.empty(); }));
   }
   entry_point<MTDeviceStartFn>(library, kMTDeviceStart)(device, 0);
 
   std::unique_lock lock(mutex);
   ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(20), [] { return frames.size() >= 3; }));
-  const std::vector<std::vector<Finger>> expected = {
+  const std::vector<std::vector<PlayedContact>> expected = {
       {{7, kContactTouching, 0.25f, 0.75f}},
       {{7, kContactTouching, 0.5f, 0.5f}, {8, kContactTouching, 0.1f, 0.9f}},
       {},
