@@ -80,17 +80,40 @@ export function waitForText(session, text) {
 }
 
 // Asks for the window size {width, height} and answers the page's viewport once it has
-// followed the size the window took (a size below the minimum is refused by the window).
+// followed the size the window took (a size below the minimum is refused by the window). On a
+// loaded machine the driver has been seen to answer a size the page never took, so when the
+// page has not followed within half the wait the size is asked for once more; a failure names
+// what the driver answered, the window's size and the page's.
 export async function resizeWindow(session, size) {
-  const rect = await session.call("resizing the window", session.driver.manage().window().setRect(size));
-  return waitForPage(
-    session,
-    `const [w, h] = arguments;
-     return innerWidth === w && innerHeight === h && { width: w, height: h };`,
-    "waiting for the page to follow the window's size",
-    rect.width,
-    rect.height,
-  );
+  const window = session.driver.manage().window();
+  const pageSize = "return [innerWidth, innerHeight];";
+  const followed = async (rect) => {
+    const [width, height] = await session.call("reading the page's size", session.driver.executeScript(pageSize));
+    return width === rect.width && height === rect.height ? { width, height } : null;
+  };
+  let rect = await session.call("resizing the window", window.setRect(size));
+  let askedAgain = false;
+  const start = Date.now();
+  for (;;) {
+    const shown = await followed(rect);
+    if (shown) return shown;
+    const waited = Date.now() - start;
+    if (!askedAgain && waited > WAIT_MS / 2) {
+      askedAgain = true;
+      rect = await session.call("resizing the window again", window.setRect(size));
+      continue;
+    }
+    if (waited > WAIT_MS) {
+      const now = await session.call("reading the window's size", window.getRect());
+      const [width, height] = await session.call("reading the page's size", session.driver.executeScript(pageSize));
+      throw new Error(
+        `waiting for the page to follow the window's size: not within ${WAIT_MS} ms (asked ` +
+          `${size.width}x${size.height}, the driver answered ${rect.width}x${rect.height}, the window ` +
+          `is ${now.width}x${now.height}, the page ${width}x${height})`,
+      );
+    }
+    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
+  }
 }
 
 // Waits for the page to stand still: no element animating, no toast on screen.

@@ -288,6 +288,4 @@ export async function walkStudioAndSettings(t, theme) {
   await closeDialog(session, "Cancel");
 
   assert.deepEqual(looks.problems, {});
-
-  assert.deepEqual(looks.problems, {});
 }
