@@ -39,6 +39,19 @@ const dialog = () => page().getByRole("dialog");
 const button = (name: string) => dialog().getByRole("button", { name, exact: true });
 const toast = (text: string) => page().locator("[data-sonner-toast]").filter({ hasText: text });
 
+// What each later step shows in the dialog's body once it has taken the place of the last one.
+const stepContent = {
+  action: () => dialog().getByRole("button", { name: /Run a command/ }),
+  name: () => dialog().getByRole("textbox", { name: "Gesture name" }),
+};
+
+// Continues and waits for the step's body, as a user looks before clicking again: the body is
+// swapped after the last one's exit, and the footer moves when the dialog's height changes.
+async function continueTo(step: keyof typeof stepContent) {
+  await button("Continue").click();
+  await stepContent[step]().waitFor();
+}
+
 async function openNew() {
   await page().getByRole("button", { name: "New gesture" }).click();
   await dialog().getByText("Listening").waitFor();
@@ -162,8 +175,8 @@ it("offers each kind of action, warns of a dangerous command, and starts a new k
 it("saves a preset without drawing", async () => {
   await openNew();
   await dialog().getByRole("button", { name: "Use the Circle shape" }).click();
-  await button("Continue").click();
-  await button("Continue").click();
+  await continueTo("action");
+  await continueTo("name");
   await button("Create gesture").click();
   await dialog().waitFor({ state: "detached" });
   const [{ input }] = (await calls("create_binding")) as { input: Record<string, unknown> }[];
@@ -183,8 +196,8 @@ it("edits a gesture, checks it against the others but itself, and saves the chan
   await expect.poll(() => calls("check_collision")).toContainEqual(
     expect.objectContaining({ rotationInvariant: true, excludeId: circle.id }),
   );
-  await button("Continue").click();
-  await button("Continue").click();
+  await continueTo("action");
+  await continueTo("name");
   const name = dialog().getByRole("textbox", { name: "Gesture name" });
   expect(await name.inputValue()).toBe("Circle");
   // Turning the angle off checks the shape again.
@@ -204,8 +217,8 @@ it("edits a gesture, checks it against the others but itself, and saves the chan
 it("shows a refused save under the name step and keeps everything", async () => {
   await openNew();
   await dialog().getByRole("button", { name: "Use the Square shape" }).click();
-  await button("Continue").click();
-  await button("Continue").click();
+  await continueTo("action");
+  await continueTo("name");
   await reply("create_binding", { error: "That gesture no longer exists." });
   await button("Create gesture").click();
   await dialog().getByText("That gesture no longer exists.").waitFor();
