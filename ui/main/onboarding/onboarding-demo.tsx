@@ -11,6 +11,7 @@ import { ScoreMeter } from "../../shared/score-meter";
 import { Button } from "../controls/button";
 import { SuccessCheck } from "../controls/success-check";
 import { presetById } from "../editor/shape-presets";
+import { drawingLive } from "../recording/capture-state";
 import { RecordingSurface } from "../recording/recording-surface";
 import { simplifyStroke } from "../recording/simplify-stroke";
 import { useCapture } from "../recording/use-capture";
@@ -49,7 +50,7 @@ export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish:
           hint="Draw a circle"
           idleLabel="Click to draw"
           redrawLabel="Try again"
-          tone={drawn.points.length > 0 && !capture.armed && success ? "positive" : "accent"}
+          tone={drawn.points.length > 0 && !drawingLive(capture) && success ? "positive" : "accent"}
         >
           <GestureThumbnail points={circle} size={44} strokeWidth={8} muted />
         </RecordingSurface>

@@ -1,7 +1,14 @@
 import { expect, it } from "vitest";
 import { distPage, openPage, useBrowser } from "../../testing/browser";
+import { recordCanvasDrawing, type DrawOp } from "../../testing/harness/canvas-recorder";
 import { reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
 import { dragOnCanvas } from "../../testing/mouse";
+
+declare global {
+  interface Window {
+    __draws: DrawOp[];
+  }
+}
 
 const browser = useBrowser();
 const firstStart = (over = {}) =>
@@ -64,5 +71,26 @@ it("stays on the onboarding when finishing cannot be saved", async () => {
   await expect.poll(() => sentOf(page, "save_settings")).toHaveLength(1);
   expect(await page.getByRole("button", { name: "Skip to my gestures" }).isVisible()).toBe(true);
   expect(await page.getByRole("dialog").count()).toBe(0);
+  await page.close();
+});
+
+it("turns the practice circle positive when it passes, also while the trackpad is listening", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: firstStart({ score_shapes: { ok: 0.83 } }) }, (p) =>
+    p.addInitScript({ content: `window.__draws = []; (${recordCanvasDrawing})(window.__draws);` }),
+  );
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByText("Listening").waitFor();
+  await dragOnCanvas(page, 12);
+  await page.getByRole("heading", { name: "That's it." }).waitFor();
+  expect(await page.getByText("Listening").count()).toBe(1);
+  // The trail's last repaint, dimmed under the score: its longest segment runs at full heat, in
+  // the tone's own colour, the light theme's positive 22 128 88 (the accent's hot end is 255 214 150).
+  const lastRepaintPositive = () =>
+    page.evaluate(() => {
+      const trail = window.__draws.filter((o) => o.layer === "trail");
+      const repaint = trail.slice(trail.map((o) => o.op).lastIndexOf("clear") + 1);
+      return repaint.some((o) => o.color?.startsWith("rgba(22, 128, 88,"));
+    });
+  await expect.poll(lastRepaintPositive).toBe(true);
   await page.close();
 });

@@ -32,6 +32,13 @@ export const initialCaptureState: CaptureState = { live: [], liveBreaks: [], arm
 
 const noStroke = { live: [], liveBreaks: [] };
 
+/**
+ * Whether a trackpad stroke is being drawn: the surface listens and has points of it. A surface
+ * listens nearly all the time (it re-arms after every stroke), so only this, not `armed`, says
+ * that the owner's last stroke and its outcome have given way to a live one.
+ */
+export const drawingLive = (capture: Pick<CaptureState, "armed" | "live">) => capture.armed && capture.live.length > 0;
+
 export function captureReducer(state: CaptureState, event: CaptureEvent): CaptureState {
   switch (event.type) {
     case "started":

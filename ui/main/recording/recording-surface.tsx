@@ -9,6 +9,7 @@ import { StrokeCanvas } from "../../shared/canvas/stroke-canvas";
 import type { TrailTone } from "../../shared/canvas/trail";
 import type { Point } from "../../shared/records";
 import { Button } from "../controls/button";
+import { drawingLive } from "./capture-state";
 import type { StrokeHandler } from "./use-capture";
 
 export interface RecordingSurfaceProps {
@@ -55,12 +56,12 @@ export function RecordingSurface({
   // Listening starts as soon as the owner shows the surface, and again after every stroke: until
   // the trackpad sends a point, the owner's stroke (a preset, a mouse stroke, the shape being
   // edited) stays visible instead of an empty surface.
-  const drawingLive = armed && live.length > 0;
+  const liveStroke = drawingLive({ armed, live });
   return (
     <StrokeCanvas
-      points={drawingLive ? live : points}
-      breaks={drawingLive ? liveBreaks : breaks}
-      dimmed={!drawingLive && hasStroke}
+      points={liveStroke ? live : points}
+      breaks={liveStroke ? liveBreaks : breaks}
+      dimmed={!liveStroke && hasStroke}
       tone={tone}
       onStroke={onStroke}
     >

@@ -13,6 +13,7 @@ import { Pill } from "../controls/pill";
 import { SelectBox } from "../controls/select-box";
 import { RecordingSurface } from "../recording/recording-surface";
 import { simplifyStroke } from "../recording/simplify-stroke";
+import { drawingLive } from "../recording/capture-state";
 import { useCapture } from "../recording/use-capture";
 import { GestureChooser } from "./gesture-chooser";
 import { ResultCard, TargetCard } from "./studio-cards";
@@ -77,9 +78,8 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
 
   const reading = readStudio(bindings, targetId, attempt);
   const attempted = attempt.score !== null || attempt.result !== null;
-  // The last attempt shows until a trackpad stroke begins. A surface that listens for the
-  // trackpad also takes mouse strokes, and their result must show although it keeps listening.
-  const drawing = capture.armed && capture.live.length > 0;
+  // The last attempt, by mouse or trackpad, shows until a trackpad stroke begins.
+  const drawing = drawingLive(capture);
   const showResult = attempted && !drawing;
   const errorLine = attempt.error ?? capture.error;
 
