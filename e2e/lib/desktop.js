@@ -14,14 +14,13 @@ import { multitouch, programPath } from "./paths.js";
 import { Scope } from "./processes.js";
 import { TrayWatcher } from "./tray.js";
 import * as x11 from "./x11.js";
-
-const START_TIMEOUT_MS = 30000;
+import { PROGRAM_WAIT_MS } from "./waits.js";
 
 // Reads the first line a process writes on `stream` (Xvfb's display number, the bus address).
 function firstLine(stream, what) {
   return new Promise((resolve, reject) => {
     let text = "";
-    const timer = setTimeout(() => reject(new Error(`${what}: nothing within ${START_TIMEOUT_MS} ms`)), START_TIMEOUT_MS);
+    const timer = setTimeout(() => reject(new Error(`${what}: nothing within ${PROGRAM_WAIT_MS} ms`)), PROGRAM_WAIT_MS);
     stream.setEncoding("utf8");
     stream.on("data", (chunk) => {
       text += chunk;

@@ -86,17 +86,12 @@ export function waitForText(session, text) {
 // what the driver answered, the window's size and the page's.
 export async function resizeWindow(session, size) {
   const window = session.driver.manage().window();
-  const pageSize = "return [innerWidth, innerHeight];";
-  const followed = async (rect) => {
-    const [width, height] = await session.call("reading the page's size", session.driver.executeScript(pageSize));
-    return width === rect.width && height === rect.height ? { width, height } : null;
-  };
   let rect = await session.call("resizing the window", window.setRect(size));
   let askedAgain = false;
   const start = Date.now();
   for (;;) {
-    const shown = await followed(rect);
-    if (shown) return shown;
+    const [width, height] = await session.call("reading the page's size", session.driver.executeScript("return [innerWidth, innerHeight];"));
+    if (width === rect.width && height === rect.height) return { width, height };
     const waited = Date.now() - start;
     if (!askedAgain && waited > WAIT_MS / 2) {
       askedAgain = true;
@@ -105,7 +100,6 @@ export async function resizeWindow(session, size) {
     }
     if (waited > WAIT_MS) {
       const now = await session.call("reading the window's size", window.getRect());
-      const [width, height] = await session.call("reading the page's size", session.driver.executeScript(pageSize));
       throw new Error(
         `waiting for the page to follow the window's size: not within ${WAIT_MS} ms (asked ` +
           `${size.width}x${size.height}, the driver answered ${rect.width}x${rect.height}, the window ` +

@@ -8,6 +8,8 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
+import { PROGRAM_WAIT_MS } from "./waits.js";
+
 const GRACE_MS = 3000;
 
 // A started process and what it has written so far.
@@ -54,7 +56,7 @@ export class Child {
 
   // Resolves with the result of `check()` once it is truthy; checked whenever the process writes
   // or ends. Rejects after `timeout` ms, or when the process ends before.
-  waitUntil(check, what, timeout = 30000) {
+  waitUntil(check, what, timeout = PROGRAM_WAIT_MS) {
     return new Promise((resolve, reject) => {
       const finish = (error, value) => {
         clearTimeout(timer);
@@ -77,12 +79,12 @@ export class Child {
   }
 
   // Waits until `stream` contains `text`.
-  waitForText(text, { stream = "stderr", timeout = 30000 } = {}) {
+  waitForText(text, { stream = "stderr", timeout = PROGRAM_WAIT_MS } = {}) {
     return this.waitUntil(() => this.output[stream].includes(text), `waiting for ${JSON.stringify(text)} from ${this.name}`, timeout);
   }
 
   // Waits for the end of the process and answers {code, signal}.
-  async waitForExit(timeout = 30000) {
+  async waitForExit(timeout = PROGRAM_WAIT_MS) {
     await this.waitUntil(() => this.exit !== null, `waiting for ${this.name} to end`, timeout);
     return this.exit;
   }

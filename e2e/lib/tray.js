@@ -4,8 +4,7 @@
 import { join } from "node:path";
 
 import { libDir, python } from "./paths.js";
-
-const REQUEST_TIMEOUT_MS = 30000;
+import { PROGRAM_WAIT_MS } from "./waits.js";
 
 export class TrayWatcher {
   constructor(child) {
@@ -38,17 +37,17 @@ export class TrayWatcher {
     return this.messages;
   }
 
-  waitFor(match, what, timeout = REQUEST_TIMEOUT_MS) {
+  waitFor(match, what, timeout = PROGRAM_WAIT_MS) {
     return this.child.waitUntil(() => this.read().find(match), what, timeout);
   }
 
   // Waits for an item to register and answers {service, path}.
-  waitForItem(timeout = REQUEST_TIMEOUT_MS) {
+  waitForItem(timeout = PROGRAM_WAIT_MS) {
     return this.waitFor((m) => m.event === "registered", "a tray item registering", timeout);
   }
 
   // Waits for the registered item to leave the bus (its program ended).
-  waitForItemGone(timeout = REQUEST_TIMEOUT_MS) {
+  waitForItemGone(timeout = PROGRAM_WAIT_MS) {
     return this.waitFor((m) => m.event === "unregistered", "the tray item leaving", timeout);
   }
 

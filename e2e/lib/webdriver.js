@@ -18,6 +18,7 @@ import { Capabilities, WebDriver } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
 
 import { libDir, programPath } from "./paths.js";
+import { PROGRAM_WAIT_MS } from "./waits.js";
 
 const DRIVER_START_MS = 10000;
 const CALL_TIMEOUT_MS = 20000;
@@ -85,7 +86,7 @@ export class Session {
     return existsSync(this.files.log) ? readFileSync(this.files.log, "utf8") : "";
   }
 
-  waitForLog(text, timeout = 30000) {
+  waitForLog(text, timeout = PROGRAM_WAIT_MS) {
     return poll(() => this.log().includes(text), `waiting for ${JSON.stringify(text)}\n${this.log()}`, timeout);
   }
 
@@ -94,7 +95,7 @@ export class Session {
     return existsSync(this.files.exit) ? Number(readFileSync(this.files.exit, "utf8")) : null;
   }
 
-  waitForExit(timeout = 30000) {
+  waitForExit(timeout = PROGRAM_WAIT_MS) {
     return poll(() => {
       const status = this.exitStatus();
       return status === null ? null : { code: status };

@@ -5,6 +5,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 
 import { artifactsDir, libDir, python } from "./paths.js";
+import { PROGRAM_WAIT_MS } from "./waits.js";
 
 const run = promisify(execFile);
 const TOOL_TIMEOUT_MS = 10000;
@@ -25,7 +26,7 @@ export async function windows(display) {
 
 // The window titled `title` once it is viewable (or, with `viewable: false`, once no window of
 // that title is viewable). Rejects after `timeout` ms with the windows seen last.
-export async function waitForWindow(display, title, { viewable = true, timeout = 30000 } = {}) {
+export async function waitForWindow(display, title, { viewable = true, timeout = PROGRAM_WAIT_MS } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const seen = await windows(display);
