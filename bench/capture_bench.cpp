@@ -108,11 +108,16 @@ struct Bench {
         // Threads are started as the program starts them, but run nothing.
         CaptureEffects{.start_action =
                            [](const recognizer::Action&) {
+                             auto [sender, receiver] = actions::make_action_channel();
                              platform::start_detached_thread(
-                                 "glidemark-action", "failed to spawn action thread", [] {});
+                                 "glidemark-action", "failed to spawn action thread",
+                                 [sender = std::move(sender)]() mutable {
+                                   (void)std::move(sender).send("Sent a");
+                                 });
+                             return std::move(receiver);
                            },
                        .start_auto_hide =
-                           [](bool) {
+                           [](bool, std::optional<actions::ActionReceiver>) {
                              platform::start_detached_thread(
                                  nullptr, "failed to spawn auto-hide thread", [] {});
                            }});

@@ -5,7 +5,7 @@
 
 #include "actions/run_action.h"
 #include "platform/detached_thread.h"
-#include "recognizer/json_forms.h"
+#include "recognizer/json_text.h"
 
 namespace glidemark::actions {
 namespace {
@@ -21,13 +21,13 @@ void run_binding_action_thread(recognizer::Action action, ActionHost host, Actio
   (void)std::move(sender).send(run_action(action, host));
 }
 
-void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app) {
-  const ActionOutcome outcome = run_action(action, host);
-  if (outcome) return;
-  // Error texts are valid UTF-8 already; replacing what is not keeps the dump from throwing.
-  const std::string payload = recognizer::Json(outcome.error())
-                                  .dump(-1, ' ', false, recognizer::Json::error_handler_t::replace);
-  (void)app.emit("action:failed", payload);
+void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app,
+                           ActionSender sender) {
+  ActionOutcome outcome = run_action(action, host);
+  if (!outcome) {
+    (void)app.emit("action:failed", recognizer::json_string(outcome.error()));
+  }
+  (void)std::move(sender).send(std::move(outcome));
 }
 
 std::optional<ActionOutcome> wait_action_outcome(ActionReceiver receiver,
@@ -39,10 +39,14 @@ std::optional<ActionOutcome> wait_action_outcome(ActionReceiver receiver,
   return receiver.receive(deadline);
 }
 
-void start_gesture_action(recognizer::Action action, ActionHost host, platform::AppHandle& app) {
-  spawn_action_thread([action = std::move(action), host = std::move(host), &app]() mutable {
-    gesture_action_thread(std::move(action), std::move(host), app);
+ActionReceiver start_gesture_action(recognizer::Action action, ActionHost host,
+                                    platform::AppHandle& app) {
+  auto [sender, receiver] = make_action_channel();
+  spawn_action_thread([action = std::move(action), host = std::move(host), &app,
+                       sender = std::move(sender)]() mutable {
+    gesture_action_thread(std::move(action), std::move(host), app, std::move(sender));
   });
+  return std::move(receiver);
 }
 
 ActionReceiver start_binding_action(recognizer::Action action, ActionHost host) {

@@ -1,7 +1,8 @@
 // The action threads. Every action runs on a detached thread of its own, "glidemark-action",
 // started in one of two ways:
 // - the capture thread, after a drawing matched, calls start_gesture_action and goes on: a
-//   failed action is reported only as the event "action:failed";
+//   failed action is reported as the event "action:failed", and its outcome goes to the
+//   receiver start_gesture_action answers (the overlay's auto-hide waits on it for a while);
 // - the command run_binding (main thread) calls start_binding_action and then
 //   wait_action_outcome, which waits at most 6 seconds; a later outcome is dropped.
 // Each thread owns a copy of its action and of the ActionHost; the keyboard and the AppHandle
@@ -27,8 +28,10 @@ inline constexpr std::chrono::seconds kActionOutcomeWait{6};
 void run_binding_action_thread(recognizer::Action action, ActionHost host, ActionSender sender);
 
 // Thread body: runs the action; on failure emits "action:failed" with the error text as a JSON
-// string to every window. A failed emit is ignored; success emits nothing.
-void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app);
+// string to every window. A failed emit is ignored; success emits nothing. Then sends the
+// outcome, which is dropped when the receiver is gone.
+void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app,
+                           ActionSender sender);
 
 // Waits for the outcome until `now` + 6 s on the monotonic clock (steady_clock, which does not
 // advance in suspend); when that deadline cannot be represented, without a deadline. The
@@ -38,8 +41,10 @@ void gesture_action_thread(recognizer::Action action, ActionHost host, platform:
     ActionReceiver receiver,
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
-// Starts gesture_action_thread on a detached "glidemark-action" thread.
-void start_gesture_action(recognizer::Action action, ActionHost host, platform::AppHandle& app);
+// Starts gesture_action_thread on a detached "glidemark-action" thread and answers the
+// receiving end of its outcome channel.
+[[nodiscard]] ActionReceiver start_gesture_action(recognizer::Action action, ActionHost host,
+                                                  platform::AppHandle& app);
 
 // Starts run_binding_action_thread on a detached "glidemark-action" thread and answers the
 // receiving end of its outcome channel.

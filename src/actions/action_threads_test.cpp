@@ -74,24 +74,33 @@ TEST(RunBindingActionThread, SendsTheOutcome) {
   EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "error: This gesture has no command set.");
 }
 
-TEST(GestureActionThread, EmitsActionFailedWithTheErrorAsAJsonString) {
+TEST(GestureActionThread, EmitsActionFailedWithTheErrorAsAJsonStringAndSendsTheOutcome) {
   RecordingKeyboard keyboard;
   RecordingDesktopControls desktop;
   RecordingAppHandle app;
-  gesture_action_thread(KeybindAction{{"Nope"}}, ActionHost{keyboard, desktop}, app);
+  auto [sender, receiver] = make_action_channel();
+  gesture_action_thread(KeybindAction{{"Nope"}}, ActionHost{keyboard, desktop}, app,
+                        std::move(sender));
   EXPECT_EQ(app.events(),
             (std::vector<EmittedEvent>{{"action:failed", R"("Don't know the key \"Nope\".")"}}));
+  EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "error: Don't know the key \"Nope\".");
 }
 
-TEST(GestureActionThread, SuccessEmitsNothingAndAFailedEmitIsIgnored) {
+TEST(GestureActionThread, SuccessEmitsNothingAndAFailedEmitOrAGoneReceiverIsIgnored) {
   RecordingKeyboard keyboard;
   RecordingDesktopControls desktop;
   RecordingAppHandle app;
-  gesture_action_thread(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app);
+  auto [sender, receiver] = make_action_channel();
+  gesture_action_thread(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app,
+                        std::move(sender));
   EXPECT_TRUE(app.calls().empty());
+  EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "ok: Sent a");
 
   app.fail_calls("emit");
-  gesture_action_thread(KeybindAction{}, ActionHost{keyboard, desktop}, app);
+  auto [late_sender, gone] = make_action_channel();
+  { auto dropped = std::move(gone); }
+  gesture_action_thread(KeybindAction{}, ActionHost{keyboard, desktop}, app,
+                        std::move(late_sender));
   EXPECT_EQ(app.calls(), std::vector<std::string>{"emit action:failed"});
 }
 
@@ -119,7 +128,7 @@ TEST(StartGestureAction, RunsOnADetachedActionThreadAndReportsTheFailure) {
   RecordingDesktopControls desktop;
   RecordingAppHandle app;
   auto name = keyboard.name();
-  start_gesture_action(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app);
+  ActionReceiver outcome = start_gesture_action(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app);
   ASSERT_EQ(name.wait_for(5s), std::future_status::ready);
   // The kernel keeps 15 bytes of "glidemark-action".
   EXPECT_EQ(name.get(), "glidemark-actio");
@@ -129,6 +138,10 @@ TEST(StartGestureAction, RunsOnADetachedActionThreadAndReportsTheFailure) {
             (std::vector<EmittedEvent>{
                 {"action:failed",
                  R"("Couldn't reach the keyboard. Grant Accessibility access in Settings.")"}}));
+  const auto sent = outcome.receive(steady_clock::now() + 5s);
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(shown(*sent),
+            "error: Couldn't reach the keyboard. Grant Accessibility access in Settings.");
 }
 
 }  // namespace

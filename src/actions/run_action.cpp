@@ -4,24 +4,10 @@
 
 #include "actions/builtin_action.h"
 #include "actions/key_chords.h"
+#include "actions/open_action.h"
 #include "actions/shell_action.h"
-#include "actions/unicode_text.h"
-#include "platform/run_program.h"
 
 namespace glidemark::actions {
-namespace {
-
-ActionOutcome open_target(const std::string& target, const ActionHost& host) {
-  if (trim_white_space(target).empty()) return std::unexpected("This gesture has nothing to open.");
-  std::vector<std::string> argv = host.opener;
-  argv.push_back(target);
-  if (!platform::start_program(argv)) {
-    return std::unexpected("Couldn't open " + target + ". Check that it still exists.");
-  }
-  return "Opened " + target;
-}
-
-}  // namespace
 
 ActionOutcome run_action(const recognizer::Action& action, const ActionHost& host) {
   struct Visitor {
@@ -33,7 +19,7 @@ ActionOutcome run_action(const recognizer::Action& action, const ActionHost& hos
       return send_key_chord(a.keys, host.keyboard);
     }
     ActionOutcome operator()(const recognizer::LaunchAction& a) const {
-      return open_target(a.target, host);
+      return open_target(a.target, host.opener);
     }
     ActionOutcome operator()(const recognizer::BuiltinAction& a) const {
       return run_builtin(a.function, host);

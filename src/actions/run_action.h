@@ -11,11 +11,8 @@
 namespace glidemark::actions {
 
 // Shell: run_shell_command (shell_action.h). Keybind: send_key_chord (key_chords.h).
-// Builtin: run_builtin (builtin_action.h).
-// Launch: starts the opener with the target as its one further argument (never through a
-// shell) and answers "Opened {target}" at once, whatever the opener then does; fails with
-// "This gesture has nothing to open." for a target of white space only, and with "Couldn't
-// open {target}. Check that it still exists." when the opener cannot be started.
+// Builtin: run_builtin (builtin_action.h). Launch: open_target with the host's opener
+// (open_action.h).
 [[nodiscard]] ActionOutcome run_action(const recognizer::Action& action, const ActionHost& host);
 
 }  // namespace glidemark::actions

@@ -110,12 +110,15 @@ TEST(KeybindAction, AnswersTheChordsOutcome) {
             "error: This gesture has no shortcut set.");
 }
 
-TEST(LaunchAction, OnlyWhetherTheOpenerStartsMatters) {
+TEST(LaunchAction, TheOpenersVerdictIsTheOutcome) {
   RecordingKeyboard keyboard;
   RecordingDesktopControls desktop;
   ActionHost host{keyboard, desktop};
+  host.opener = {"/bin/sh", "-c", "exit 0", "opener"};
+  EXPECT_EQ(shown(run_action(LaunchAction{"/etc"}, host)), "ok: Opened /etc");
   host.opener = {"/bin/sh", "-c", "exit 4", "opener"};
-  EXPECT_EQ(shown(run_action(LaunchAction{"/no/such/file"}, host)), "ok: Opened /no/such/file");
+  EXPECT_EQ(shown(run_action(LaunchAction{"/no/such/file"}, host)),
+            "error: Couldn't open /no/such/file: /bin/sh exited with status 4.");
   EXPECT_EQ(shown(run_action(LaunchAction{" \t "}, host)),
             "error: This gesture has nothing to open.");
   host.opener = {"/nonexistent/xdg-open"};
@@ -136,7 +139,7 @@ TEST(LaunchAction, PassesTheTargetAsOneArgumentWithoutAShell) {
   const std::string target = " my file; echo $HOME `id` \"q\" ";
   EXPECT_EQ(shown(run_action(LaunchAction{target}, host)), "ok: Opened " + target);
 
-  EXPECT_EQ(written_file(out), target);
+  EXPECT_EQ(written_file(out), "./" + target);  // a relative path, never an option
   fs::remove(out);
 }
 

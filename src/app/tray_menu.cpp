@@ -28,13 +28,17 @@ std::expected<void, std::string> build_tray(const std::shared_ptr<platform::AppH
   return app->build_tray(tray_config(app));
 }
 
+void show_pause_in_tray(platform::AppHandle& app, bool paused) {
+  (void)app.set_tray_tooltip(paused ? kTooltipPaused : kTooltipRunning);
+}
+
 void on_tray_menu_event(platform::AppHandle& app, const std::string& item_id) {
   if (item_id == "pause") {
     auto runtime = required_state(app, "the tray menu")->runtime;
     const bool was_paused = runtime->is_paused();
     runtime->set_paused(!was_paused);
     (void)app.emit("status:changed", "null");
-    (void)app.set_tray_tooltip(was_paused ? kTooltipRunning : kTooltipPaused);
+    show_pause_in_tray(app, !was_paused);
   } else if (item_id == "open") {
     show_main_window(app);
   } else if (item_id == "quit") {

@@ -1,6 +1,6 @@
 // The tray icon, the program's one permanent presence on the desktop, and its menu:
 // "Open Glidemark", "Pause gestures", a separator, "Quit Glidemark". The tooltip tells whether
-// gestures run ("Glidemark") or were paused from this menu ("Glidemark — paused").
+// gestures run ("Glidemark") or are paused ("Glidemark — paused"), whichever control paused them.
 #pragma once
 
 #include <expected>
@@ -24,6 +24,10 @@ inline constexpr const char* kTooltipPaused = "Glidemark \u2014 paused";
 // the shell's message.
 [[nodiscard]] std::expected<void, std::string> build_tray(
     const std::shared_ptr<platform::AppHandle>& app);
+
+// Sets the tooltip to match the paused state: "Glidemark — paused" or "Glidemark". Every road
+// that pauses or resumes calls it after changing the state; an error is ignored.
+void show_pause_in_tray(platform::AppHandle& app, bool paused);
 
 // One chosen menu item, by its exact id. "pause" toggles the paused state from what it is now,
 // emits "status:changed" and sets the tooltip to match; "open" shows the main window; "quit"

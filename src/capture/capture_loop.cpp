@@ -28,21 +28,37 @@ std::string point_payload(const CaptureEvent::Point& event) {
   return text ? std::move(*text) : kNoPayload;
 }
 
+void sleep_on_clock(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
+
+// The action's failure when it arrives within `wait`; otherwise the whole of `wait` is spent.
+std::optional<std::string> failure_on_clock(actions::ActionReceiver& outcome,
+                                            std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  if (auto arrived = outcome.receive(deadline); arrived && !*arrived) return arrived->error();
+  std::this_thread::sleep_until(deadline);
+  return std::nullopt;
+}
+
 }  // namespace
 
 CaptureEffects thread_effects(const CaptureServices& services) {
   return {
       .start_action =
           [app = services.app, host = services.action_host](const recognizer::Action& action) {
-            actions::start_gesture_action(action, host, *app);
+            return actions::start_gesture_action(action, host, *app);
           },
       .start_auto_hide =
-          [overlay = services.overlay](bool matched) {
+          [overlay = services.overlay](bool matched,
+                                       std::optional<actions::ActionReceiver> action) {
             platform::start_detached_thread(
-                nullptr, "failed to spawn auto-hide thread", [overlay, matched] {
-                  overlay->hud_auto_hide(matched, [](std::chrono::milliseconds wait) {
-                    std::this_thread::sleep_for(wait);
-                  });
+                nullptr, "failed to spawn auto-hide thread",
+                [overlay, matched, action = std::move(action)]() mutable {
+                  if (!action) return overlay->hud_auto_hide(matched, sleep_on_clock);
+                  overlay->hud_auto_hide_after_action(
+                      [&](std::chrono::milliseconds wait) {
+                        return failure_on_clock(*action, wait);
+                      },
+                      sleep_on_clock);
                 });
           },
   };
@@ -143,10 +159,12 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
     });
     if (found != bindings->end()) matched = found->get();
   }
-  if (matched != nullptr) effects_.start_action(matched->binding.action);
+  std::optional<actions::ActionReceiver> action;
+  if (matched != nullptr) action = effects_.start_action(matched->binding.action);
   const auto payload = recognizer::write_match_result(result);
   emit("hud:result", payload ? *payload : kNoPayload);
-  effects_.start_auto_hide(result.matched);
+  // The auto-hide starts after the result is sent, so a failure it reports comes after it.
+  effects_.start_auto_hide(result.matched, std::move(action));
   // The writes wait for their commit to reach the disk, so they come after the result instead
   // of delaying it. They still run in this pass: the next drawing is recognised against the
   // new use count and variants.
@@ -156,11 +174,14 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
 void CaptureLoop::count_and_learn(const recognizer::PreparedBinding& prepared, double score,
                                   const recognizer::PointList& drawn) {
   store::record_binding_use(*services_.db, prepared.binding.id, store::unix_now());
-  if (!should_learn(prepared, score, drawn)) return;
-  store::update_learned_variants(*services_.db, prepared.binding.id,
-                                 [&drawn](std::vector<recognizer::PointList> stored) {
-                                   return with_learned_variant(std::move(stored), drawn);
-                                 });
+  if (should_learn(prepared, score, drawn)) {
+    store::update_learned_variants(*services_.db, prepared.binding.id,
+                                   [&drawn](std::vector<recognizer::PointList> stored) {
+                                     return with_learned_variant(std::move(stored), drawn);
+                                   });
+  }
+  // An open gestures screen shows the use count, the last use and the learned variants.
+  emit("bindings:changed", kNoPayload);
 }
 
 void capture_loop(FrameReceiver receiver, CaptureServices services) {

@@ -3,9 +3,10 @@
 // cut them into drawings, and dispatches what each pass decided: "hud:" events for the overlay
 // page or, while the main window records, "record:" events; at the end of a drawing outside
 // recording it recognises the drawing against the stored gestures, starts the match's action,
-// reports "hud:result" and starts the overlay's auto-hide, and only then counts the use of the
+// reports "hud:result" and starts the overlay's auto-hide (which tells the overlay when the
+// action fails while the result is up), and only then counts the use of the
 // match and may learn the drawing as a variant (those writes wait for the disk; the next
-// drawing, recognised in a later pass, sees them).
+// drawing, recognised in a later pass, sees them), and announces them with "bindings:changed".
 //
 // One pass, in order: read the configuration and the arm; note the arm; wait up to 16 ms for a
 // frame; handle it; end a drawing whose fingers have been up for the stroke-end delay; lapse an
@@ -23,9 +24,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "actions/action_host.h"
+#include "actions/outcome_channel.h"
 #include "capture/capture_event.h"
 #include "capture/drawing_tracker.h"
 #include "capture/frame_channel.h"
@@ -57,10 +60,12 @@ struct CaptureServices {
 
 // The threads the loop starts and never waits for.
 struct CaptureEffects {
-  // Runs a matched binding's action on a "glidemark-action" thread.
-  std::function<void(const recognizer::Action&)> start_action;
-  // Runs `hud_auto_hide` with the result's `matched` on a thread of its own.
-  std::function<void(bool matched)> start_auto_hide;
+  // Runs a matched binding's action on a "glidemark-action" thread; answers where its outcome
+  // arrives.
+  std::function<actions::ActionReceiver(const recognizer::Action&)> start_action;
+  // On a thread of its own: `hud_auto_hide` with the result's `matched`, or, with the outcome
+  // of the action a match started, `hud_auto_hide_after_action`.
+  std::function<void(bool matched, std::optional<actions::ActionReceiver> action)> start_auto_hide;
 };
 
 // The effects of the program: real threads, and the auto-hide waiting on the clock.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "recognizer/json_text.h"
+
 namespace glidemark::capture {
 
 HudOverlay::HudOverlay(std::shared_ptr<platform::AppHandle> app,
@@ -18,6 +20,7 @@ void HudOverlay::show_hud() {
   {
     std::lock_guard lock(mutex_);
     if (!std::exchange(cursor_hidden_, true)) cursor_->hide();
+    ++shows_;
   }
   if (const auto monitor = window->current_monitor(); monitor && *monitor) {
     const platform::Monitor& m = **monitor;
@@ -40,6 +43,30 @@ void HudOverlay::hide_hud() {
 void HudOverlay::hud_auto_hide(bool matched,
                                const std::function<void(std::chrono::milliseconds)>& sleep) {
   sleep(matched ? kHideAfterMatch : kHideAfterMiss);
+  hide_hud();
+}
+
+}  // namespace glidemark::capture
+
+namespace glidemark::capture {
+
+std::uint64_t HudOverlay::shows() {
+  std::lock_guard lock(mutex_);
+  return shows_;
+}
+
+void HudOverlay::hud_auto_hide_after_action(
+    const ActionFailureWait& failure_within,
+    const std::function<void(std::chrono::milliseconds)>& sleep) {
+  const std::uint64_t shown = shows();
+  const std::optional<std::string> failure = failure_within(kHideAfterMatch);
+  if (failure && shows() == shown) {
+    if (const auto app = app_.lock()) {
+      (void)app->emit(kHudActionFailed, recognizer::json_string(*failure));
+    }
+    sleep(kHideAfterFailedAction);
+    if (shows() != shown) return;
+  }
   hide_hud();
 }
 

@@ -2,7 +2,9 @@
 // current monitor, lets every mouse event pass through, and the mouse cursor is hidden.
 // `show_hud` brings it up, `hide_hud` takes it down and gives the cursor back, and
 // `hud_auto_hide` does the latter a moment after a recognition result. The page itself is not
-// told; it follows the events of the capture loop and the hotkey.
+// told of the hiding; it follows the events of the capture loop and the hotkey, and of the
+// auto-hide: when a matched gesture's action fails while its result is still up, the page
+// hears "hud:action-failed" with the reason, and the overlay stays up long enough to read it.
 //
 // One `HudOverlay` serves the process: its `cursor_hidden` flag keeps hiding and showing of the
 // cursor paired, so the cursor is hidden at most once however often the overlay is shown, and
@@ -17,9 +19,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/app_handle.h"
 #include "platform/cursor.h"
@@ -29,6 +34,15 @@ namespace glidemark::capture {
 inline constexpr const char* kHudWindow = "hud";
 inline constexpr std::chrono::milliseconds kHideAfterMatch{700};
 inline constexpr std::chrono::milliseconds kHideAfterMiss{1100};
+// How long a failed action's reason stays up, from the moment it is shown.
+inline constexpr std::chrono::milliseconds kHideAfterFailedAction{4000};
+inline constexpr const char* kHudActionFailed = "hud:action-failed";
+
+// Waits at most the given time for the matched action's failure: answers its reason as soon as
+// the action fails within that time, and nothing, after the whole time, when it succeeded, is
+// still running or there is no action.
+using ActionFailureWait =
+    std::function<std::optional<std::string>(std::chrono::milliseconds)>;
 
 class HudOverlay {
  public:
@@ -51,6 +65,14 @@ class HudOverlay {
   // the auto-hide thread started after every recognition; the wait cannot be cut short.
   void hud_auto_hide(bool matched, const std::function<void(std::chrono::milliseconds)>& sleep);
 
+  // The same after a match whose action was started: the 0.7 s are spent in `failure_within`.
+  // When the action fails within them and the overlay has not been shown again since this
+  // began (a new arm or drawing owns it then), emits "hud:action-failed" with the reason as a
+  // JSON string, waits 4 s more with `sleep` and hides the overlay unless it was shown again
+  // meanwhile (whoever showed it hides it).
+  void hud_auto_hide_after_action(const ActionFailureWait& failure_within,
+                                  const std::function<void(std::chrono::milliseconds)>& sleep);
+
  private:
   // Set once at construction. The overlay lives in the application state, which the shell's
   // state registry holds: a strong reference back to the shell would keep both alive for ever.
@@ -61,6 +83,10 @@ class HudOverlay {
   std::mutex mutex_;
   // Guarded by mutex_: true while this overlay has hidden the cursor.
   bool cursor_hidden_ = false;
+  // Guarded by mutex_: how often the overlay has been shown.
+  std::uint64_t shows_ = 0;
+
+  std::uint64_t shows();
 };
 
 }  // namespace glidemark::capture

@@ -109,6 +109,53 @@ TEST_F(HudOverlayTest, AutoHideWaitsLongerAfterAMiss) {
   EXPECT_EQ(cursor_->calls(), (Calls{"hide", "show", "hide", "show"}));
 }
 
+// After a match with an action: what the overlay is told and how long it stays up, by what the
+// action's outcome is and whether a new arm or drawing showed the overlay in between.
+TEST_F(HudOverlayTest, AFailedActionIsShownAndKeepsTheOverlayUpWhileTheResultIsStillShowing) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    std::optional<std::string> failure;  // what the action's outcome tells within the wait
+    bool shown_again_while_waiting;      // a new arm before the failure is known
+    bool shown_again_while_reading;      // a new arm while the reason is up
+    std::vector<platform::testing::EmittedEvent> events;
+    std::vector<milliseconds> sleeps;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"succeeded or still running", std::nullopt, false, false, {}, {}, true},
+      {"failed", "The command failed.", false, false,
+       {{"hud:action-failed", R"("The command failed.")"}}, {milliseconds(4000)}, true},
+      {"failed after a new arm", "The command failed.", true, false, {}, {}, true},
+      {"failed, then a new arm", "The command failed.", false, true,
+       {{"hud:action-failed", R"("The command failed.")"}}, {milliseconds(4000)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_->clear();
+    overlay_.show_hud();
+    std::vector<milliseconds> asked;
+    std::vector<milliseconds> sleeps;
+    overlay_.hud_auto_hide_after_action(
+        [&](milliseconds wait) {
+          asked.push_back(wait);
+          EXPECT_TRUE(hud_visible());
+          if (c.shown_again_while_waiting) overlay_.show_hud();
+          return c.failure;
+        },
+        [&](milliseconds wait) {
+          EXPECT_TRUE(hud_visible());  // the reason stays up while it is read
+          sleeps.push_back(wait);
+          if (c.shown_again_while_reading) overlay_.show_hud();
+        });
+    EXPECT_EQ(asked, std::vector{milliseconds(700)});
+    EXPECT_EQ(app_->events(), c.events);
+    EXPECT_EQ(sleeps, c.sleeps);
+    EXPECT_EQ(hud_visible(), !c.hidden);
+    overlay_.hide_hud();
+  }
+}
+
 // Shows and hides racing on several threads never leave the cursor's calls out of step with
 // the flag: they alternate, and the last hide gives the cursor back.
 TEST_F(HudOverlayTest, ConcurrentShowsAndHidesStayPaired) {

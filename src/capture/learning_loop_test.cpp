@@ -21,6 +21,7 @@ using store::testing::column_texts;
 using store::testing::exec;
 using testing::CaptureLoopTest;
 using testing::milliseconds;
+using testing::Names;
 
 // A "V" across the pad, `depth` deep: against the saved 0.6-deep one, 0.55 scores 0.973,
 // 0.5 scores 0.943 and 0.35 scores 0.841.
@@ -81,13 +82,16 @@ TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
   draw_gesture(vee(0.6));
   const std::int64_t after = store::unix_now();
 
-  EXPECT_EQ(names().back(), "hud:result");
+  // The result, then the announcement of the use it counted.
+  const Names heard = names();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ((Names{heard.end() - 2, heard.end()}), (Names{"hud:result", "bindings:changed"}));
   const auto bindings = store::load_bindings(*db_);
   ASSERT_TRUE(bindings.has_value());
   const recognizer::MatchResult expected = recognizer::recognize_stroke(*bindings, vee(0.6));
   EXPECT_TRUE(expected.matched);
   EXPECT_EQ(expected.binding_id, binding.id);
-  EXPECT_EQ(last_payload(), *recognizer::write_match_result(expected));
+  EXPECT_EQ(app_->events().end()[-2].payload_json, *recognizer::write_match_result(expected));
 
   EXPECT_EQ(bindings->at(0).use_count, 1);
   ASSERT_TRUE(bindings->at(0).last_used_at.has_value());
@@ -96,6 +100,7 @@ TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
   EXPECT_EQ(started_actions_,
             (std::vector<recognizer::Action>{recognizer::ShellAction{"echo vee"}}));
   EXPECT_EQ(auto_hides_, (std::vector<bool>{true}));
+  EXPECT_EQ(auto_hide_actions_, (std::vector<bool>{true}));  // it waits on the action
   EXPECT_FALSE(runtime_->is_armed());
   EXPECT_TRUE(hud_visible());  // until the auto-hide
 }
@@ -106,10 +111,12 @@ class ResultProbe final : public platform::testing::ForwardingAppHandle {
   std::expected<void, std::string> emit(const std::string& event,
                                         const std::string& payload_json) override {
     if (event == "hud:result" && on_result) on_result();
+    if (event == "bindings:changed" && on_announce) on_announce();
     return ForwardingAppHandle::emit(event, payload_json);
   }
 
   std::function<void()> on_result;
+  std::function<void()> on_announce;
 };
 
 TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLearned) {
@@ -121,14 +128,21 @@ TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLea
   std::vector<std::string> at_result;
   CaptureLoop loop(
       std::move(probed),
-      {.start_action = [&](const recognizer::Action&) { at_result.push_back("action started"); },
-       .start_auto_hide = [&](bool) { at_result.push_back("auto-hide started"); }});
-  probe->on_result = [&] {
-    // The loop holds no lock while it emits, so the store answers here.
-    at_result.push_back("result, use count " +
-                        column_texts(*db_, "SELECT use_count FROM bindings").at(0) + ", variants " +
-                        column_texts(*db_, "SELECT variants_json FROM bindings").at(0));
+      {.start_action =
+           [&](const recognizer::Action&) {
+             at_result.push_back("action started");
+             return actions::make_action_channel().second;
+           },
+       .start_auto_hide = [&](bool, std::optional<actions::ActionReceiver>) {
+         at_result.push_back("auto-hide started");
+       }});
+  // The loop holds no lock while it emits, so the store answers here.
+  const auto stored = [&] {
+    return "use count " + column_texts(*db_, "SELECT use_count FROM bindings").at(0) +
+           ", variants " + std::to_string(stored_variants().size());
   };
+  probe->on_result = [&] { at_result.push_back("result, " + stored()); };
+  probe->on_announce = [&] { at_result.push_back("announced, " + stored()); };
 
   runtime_->arm();
   Instant now = MonotonicClock::now();
@@ -142,8 +156,8 @@ TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLea
   loop.pass(nullptr, now + milliseconds(120));
 
   EXPECT_EQ(at_result,
-            (std::vector<std::string>{"action started", "result, use count 0, variants []",
-                                      "auto-hide started"}));
+            (std::vector<std::string>{"action started", "result, use count 0, variants 0",
+                                      "auto-hide started", "announced, use count 1, variants 1"}));
   EXPECT_EQ(column_texts(*db_, "SELECT use_count FROM bindings"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(stored_variants(), std::vector<PointList>{vee(0.5)});
 }

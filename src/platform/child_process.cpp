@@ -139,6 +139,26 @@ void leave_to_run(Child child, ChildWaited waited) {
   }
 }
 
+std::expected<std::optional<int>, int> wait_child_for(pid_t pid,
+                                                      std::chrono::milliseconds limit) {
+  constexpr std::chrono::milliseconds kPollInterval{10};
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended < 0 && errno == EINTR) continue;
+    if (ended < 0) return std::unexpected(errno);
+    if (ended == pid) return status;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::string child_end_text(int status) {
+  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+  return "was ended by signal " + std::to_string(WTERMSIG(status));
+}
+
 std::string os_error_text(int error) {
   char buffer[256];
   const char* text = strerror_r(error, buffer, sizeof buffer);

@@ -9,7 +9,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,16 @@ enum class ChildWaited { kNo, kYes };
 // Nothing is reported. Should no thread start, the pipes close at once and the child stays a
 // zombie when it ends.
 void leave_to_run(Child child, ChildWaited waited = ChildWaited::kNo);
+
+// How a child ended, as waitpid's status, once it has ended within `limit` (checked every
+// 10 ms); nothing when it is still running then. Fails with the errno of waitpid. The child
+// is reaped when it has ended; otherwise it is the caller's still (leave_to_run).
+[[nodiscard]] std::expected<std::optional<int>, int> wait_child_for(pid_t pid,
+                                                                    std::chrono::milliseconds limit);
+
+// "exited with status 3" or "was ended by signal 9", for a waitpid status of a child that ended
+// any other way than with status 0.
+[[nodiscard]] std::string child_end_text(int status);
 
 // The system's text for an errno: "No such file or directory (os error 2)".
 [[nodiscard]] std::string os_error_text(int error);

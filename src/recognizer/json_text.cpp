@@ -220,4 +220,8 @@ Result<Json> parse_json_text(std::string_view text) {
   }
 }
 
+std::string json_string(std::string_view text) {
+  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace glidemark::recognizer

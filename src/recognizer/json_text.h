@@ -26,6 +26,10 @@ using Result = std::expected<T, std::string>;
 // and no line break at the end.
 [[nodiscard]] Result<std::string> write_indented_json(const Json& value);
 
+// A text as a JSON string value, for an event's payload: a byte sequence that is not valid
+// UTF-8 is replaced by U+FFFD instead of failing.
+[[nodiscard]] std::string json_string(std::string_view text);
+
 // Appends the writer's text of a finite float: the shortest digits that read back to the
 // same value, ".0" on whole numbers, exponent form only below 1e-5 or from 1e16 on.
 void append_finite_float(std::string& out, double value);

@@ -43,6 +43,7 @@ export function HudApp() {
       ["hud:point", (point: Point) => apply({ type: "point", point })],
       ["hud:lift", () => apply({ type: "lift" })],
       ["hud:result", (result: MatchResult) => apply({ type: "result", result })],
+      ["hud:action-failed", (reason: string) => apply({ type: "action-failed", reason })],
       ["hud:cancel", () => apply({ type: "cancel" })],
       ["settings:changed", takeSettings],
     ]);
@@ -59,7 +60,7 @@ export function HudApp() {
     };
   }, []);
 
-  const { points, breaks, result, shown, hotkey } = state.current;
+  const { points, breaks, result, actionFailure, shown, hotkey } = state.current;
   return (
     <div className="fixed inset-0 flex items-center justify-center">
       <AnimatePresence>
@@ -113,7 +114,7 @@ export function HudApp() {
                 )}
               </StrokeCanvas>
             </div>
-            <AnimatePresence>{result && <ResultCard key="result" result={result} />}</AnimatePresence>
+            <AnimatePresence>{result && <ResultCard key="result" result={result} actionFailure={actionFailure} />}</AnimatePresence>
           </motion.div>
         )}
       </AnimatePresence>

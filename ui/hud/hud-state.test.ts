@@ -36,6 +36,25 @@ describe("hudReducer", () => {
     expect(shownAgain.result).toEqual(miss);
   });
 
+  it("takes an action's failure only for the matched result on show, and clears it with the next drawing", () => {
+    const match: MatchResult = { matched: true, binding_id: "b", name: "Lock", score: 1, action_summary: "Lock screen" };
+    const failed: HudEvent = { type: "action-failed", reason: "Locking isn't available on this desktop." };
+    const shown = play([{ type: "armed" }, point(0.1), { type: "result", result: match }, failed]);
+    expect(shown.actionFailure).toBe("Locking isn't available on this desktop.");
+    expect(hudNeedsRender(play([{ type: "armed" }, point(0.1), { type: "result", result: match }]), shown)).toBe(true);
+    for (const next of [{ type: "armed" }, { type: "begin" }, { type: "cancel" }, { type: "result", result: match }] as HudEvent[]) {
+      expect(play([next], shown).actionFailure).toBeNull();
+    }
+    // A report with no matched result up (a miss, a new drawing, a hidden panel) is dropped.
+    for (const before of [
+      [{ type: "armed" }, { type: "result", result: miss }],
+      [{ type: "armed" }, point(0.1)],
+      [{ type: "armed" }, { type: "result", result: match }, { type: "cancel" }],
+    ] as HudEvent[][]) {
+      expect(play([...before, failed]).actionFailure).toBeNull();
+    }
+  });
+
   it("takes the shortcut from the settings and keeps it across resets", () => {
     const settings = { hotkey: "Cmd+Shift+G" } as Settings;
     const state = play([{ type: "settings", settings }, { type: "armed" }, { type: "cancel" }]);

@@ -10,6 +10,8 @@ export interface HudState {
   /** Where a further stroke of the drawing begins (indices into points). */
   breaks: number[];
   result: MatchResult | null;
+  /** Why the matched gesture's action failed, when that was known while the result showed. */
+  actionFailure: string | null;
   shown: boolean;
   /** The global shortcut, named in the cancel hint. */
   hotkey: string;
@@ -23,22 +25,32 @@ export type HudEvent =
   | { type: "point"; point: Point }
   | { type: "lift" }
   | { type: "result"; result: MatchResult }
+  | { type: "action-failed"; reason: string }
   | { type: "cancel" }
   | { type: "settings"; settings: Settings };
 
-export const initialHudState: HudState = { points: [], breaks: [], result: null, shown: false, hotkey: "Alt+Space" };
+export const initialHudState: HudState = {
+  points: [],
+  breaks: [],
+  result: null,
+  actionFailure: null,
+  shown: false,
+  hotkey: "Alt+Space",
+};
 
 export function hudReducer(state: HudState, event: HudEvent): HudState {
   switch (event.type) {
     case "armed":
     case "begin":
-      return { ...state, shown: true, points: [], breaks: [], result: null };
+      return { ...state, shown: true, points: [], breaks: [], result: null, actionFailure: null };
     case "window-shown":
       // The window is shown only together with "hud:armed" or "hud:begin". Shown while the panel
       // is hidden, the page missed that event: it was sent before the page could listen, as
       // when the shortcut is pressed right after start-up. Shown while the panel shows, the
       // event came first and the drawing may have begun: nothing to do.
-      return state.shown ? state : { ...state, shown: true, points: [], breaks: [], result: null };
+      return state.shown
+        ? state
+        : { ...state, shown: true, points: [], breaks: [], result: null, actionFailure: null };
     case "point":
       // Kept even while hidden: the next reset clears it.
       return { ...state, points: [...state.points, event.point] };
@@ -47,9 +59,12 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
       return state.breaks.at(-1) === at ? state : { ...state, breaks: [...state.breaks, at] };
     }
     case "result":
-      return { ...state, result: event.result };
+      return { ...state, result: event.result, actionFailure: null };
+    case "action-failed":
+      // Only the matched result on show has an action; a late report finds none and is dropped.
+      return state.shown && state.result?.matched ? { ...state, actionFailure: event.reason } : state;
     case "cancel":
-      return { ...state, shown: false, points: [], breaks: [], result: null };
+      return { ...state, shown: false, points: [], breaks: [], result: null, actionFailure: null };
     case "settings":
       return { ...state, hotkey: event.settings.hotkey };
   }
@@ -64,6 +79,7 @@ export function hudNeedsRender(before: HudState, after: HudState): boolean {
   return (
     before.shown !== after.shown ||
     before.result !== after.result ||
+    before.actionFailure !== after.actionFailure ||
     before.hotkey !== after.hotkey ||
     (before.points.length === 0) !== (after.points.length === 0)
   );

@@ -53,7 +53,7 @@ async function draw(points: Point[]) {
 }
 
 async function armed() {
-  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(7);
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(8);
   await emit("hud:armed");
   await page().getByText("Draw your gesture").waitFor();
 }
@@ -101,6 +101,23 @@ describe("the result", () => {
     const repainted = await trail();
     expect(repainted.cleared).toBe(true);
     expect(repainted.colors).toEqual(Array(zigzag.length - 1).fill(colors.positive));
+  });
+
+  it("says that a matched gesture's action failed, and why, in place of what it runs", async () => {
+    await armed();
+    await draw(zigzag);
+    await emit("hud:result", matched);
+    await page().getByText("Mission Control").waitFor();
+    await emit("hud:action-failed", "Locking the screen isn't available on this desktop.");
+    await page().getByText("Matched, but its action failed").waitFor();
+    expect(await page().getByText("Locking the screen isn't available on this desktop.").isVisible()).toBe(true);
+    expect(await page().getByText("Circle", { exact: true }).isVisible()).toBe(true);
+    expect(await page().getByText("Mission Control").count()).toBe(0);
+    expect(await page().getByText("✓").count()).toBe(0);
+    // The next drawing starts without it.
+    await emit("hud:armed");
+    await page().getByText("Draw your gesture").waitFor();
+    expect(await page().getByText("Matched, but its action failed").count()).toBe(0);
   });
 
   it("turns the trail critical on a miss and names the closest gesture with a meter", async () => {

@@ -1,11 +1,12 @@
 // The card under the overlay's drawing once it is recognised: the matched gesture with its
-// score, or the closest one with a small meter, or that nothing matched.
+// score (and, when its action failed, that and why), or the closest one with a small meter, or
+// that nothing matched.
 
 import { motion } from "framer-motion";
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
 
-export function ResultCard({ result }: { result: MatchResult }) {
+export function ResultCard({ result, actionFailure }: { result: MatchResult; actionFailure: string | null }) {
   return (
     <motion.div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20/0.88)] px-4 py-3 backdrop-blur-[24px]"
@@ -14,22 +15,36 @@ export function ResultCard({ result }: { result: MatchResult }) {
       exit={{ opacity: 0, y: 6 }}
       transition={{ type: "spring", stiffness: 480, damping: 30 }}
     >
-      {result.matched ? <Matched result={result} /> : <Missed result={result} />}
+      {result.matched ? <Matched result={result} actionFailure={actionFailure} /> : <Missed result={result} />}
     </motion.div>
   );
 }
 
-function Matched({ result }: { result: MatchResult }) {
+function Matched({ result, actionFailure }: { result: MatchResult; actionFailure: string | null }) {
+  const failed = actionFailure !== null;
   return (
-    <div className="flex items-center gap-3">
-      <div className="flex size-8 shrink-0 items-center justify-center rounded-full bg-[rgb(52_211_153/0.2)] text-[15px] text-[rgb(110_231_183)]">
-        ✓
+    <div>
+      <div className="flex items-center gap-3">
+        {failed ? (
+          <div className="flex size-8 shrink-0 items-center justify-center rounded-full bg-[rgb(248_113_113/0.2)] text-[15px] font-bold text-[rgb(252_165_165)]">
+            !
+          </div>
+        ) : (
+          <div className="flex size-8 shrink-0 items-center justify-center rounded-full bg-[rgb(52_211_153/0.2)] text-[15px] text-[rgb(110_231_183)]">
+            ✓
+          </div>
+        )}
+        <div className="min-w-0 flex-1">
+          <div className="truncate text-[14px] font-semibold text-white">{result.name}</div>
+          {failed ? (
+            <div className="truncate text-[12px] font-medium text-[rgb(252_165_165)]">Matched, but its action failed</div>
+          ) : (
+            <div className="truncate text-[12px] text-white/50">{result.action_summary}</div>
+          )}
+        </div>
+        <div className="shrink-0 text-[13px] font-semibold text-white/40">{Math.round(result.score * 100)}%</div>
       </div>
-      <div className="min-w-0 flex-1">
-        <div className="truncate text-[14px] font-semibold text-white">{result.name}</div>
-        <div className="truncate text-[12px] text-white/50">{result.action_summary}</div>
-      </div>
-      <div className="shrink-0 text-[13px] font-semibold text-white/40">{Math.round(result.score * 100)}%</div>
+      {failed && <div className="mt-2 line-clamp-3 break-words text-[12.5px] text-white/75">{actionFailure}</div>}
     </div>
   );
 }

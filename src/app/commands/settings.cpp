@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/hotkey.h"
+#include "app/tray_menu.h"
 #include "capture/capture_config.h"
 #include "store/app_state.h"
 #include "store/settings_store.h"
@@ -45,6 +46,7 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
 Answer set_paused(platform::AppHandle& app, AppState& state, bool paused) {
   state.runtime->set_paused(paused);
   emit_event(app, kStatusChanged);
+  show_pause_in_tray(app, paused);
   return reply_null();
 }
 

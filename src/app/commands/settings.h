@@ -26,7 +26,8 @@ inline constexpr const char* kStatusChanged = "status:changed";
                                    AppState& state, const recognizer::Settings& settings);
 
 // Pauses or resumes gestures (pausing also drops a pending arm) and emits "status:changed",
-// also when the flag had that value already. The tray's tooltip is left alone.
+// also when the flag had that value already, and sets the tray's tooltip to match, as the tray's
+// own item does.
 [[nodiscard]] Answer set_paused(platform::AppHandle& app, AppState& state, bool paused);
 
 }  // namespace glidemark::app::commands

@@ -151,7 +151,7 @@ TEST_F(SettingsCommands, TheAutostartEntryAppearsAndDisappearsUnderHome) {
   }
 }
 
-TEST_F(SettingsCommands, SetPausedEmitsStatusChangedEveryTimeAndLeavesTheTrayAlone) {
+TEST_F(SettingsCommands, SetPausedEmitsStatusChangedEveryTimeAndTheTrayFollows) {
   state_->runtime->arm();
   for (const char* paused : {R"({"paused":true})", R"({"paused":true})", R"({"paused":false})"}) {
     EXPECT_EQ(call("set_paused", paused).json(), "null");
@@ -160,7 +160,13 @@ TEST_F(SettingsCommands, SetPausedEmitsStatusChangedEveryTimeAndLeavesTheTrayAlo
   EXPECT_FALSE(state_->runtime->is_paused());
   // Pausing dropped the pending arm.
   EXPECT_FALSE(state_->runtime->is_armed());
-  for (const std::string& c : app_->calls()) EXPECT_FALSE(c.starts_with("tray")) << c;
+  std::vector<std::string> tray;
+  for (const std::string& c : app_->calls()) {
+    if (c.starts_with("tray")) tray.push_back(c);
+  }
+  EXPECT_THAT(tray, ElementsAre("tray.tooltip Glidemark \xE2\x80\x94 paused",
+                                "tray.tooltip Glidemark \xE2\x80\x94 paused",
+                                "tray.tooltip Glidemark"));
 }
 
 }  // namespace

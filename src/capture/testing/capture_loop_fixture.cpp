@@ -23,8 +23,15 @@ CaptureLoopTest::CaptureLoopTest()
           services(),
           CaptureEffects{
               .start_action =
-                  [this](const recognizer::Action& action) { started_actions_.push_back(action); },
-              .start_auto_hide = [this](bool matched) { auto_hides_.push_back(matched); },
+                  [this](const recognizer::Action& action) {
+                    started_actions_.push_back(action);
+                    return actions::make_action_channel().second;
+                  },
+              .start_auto_hide =
+                  [this](bool matched, std::optional<actions::ActionReceiver> action) {
+                    auto_hides_.push_back(matched);
+                    auto_hide_actions_.push_back(action.has_value());
+                  },
           }),
       t0_(MonotonicClock::now()) {}
 

@@ -63,6 +63,7 @@ class CaptureLoopTest : public store::testing::StoreTest {
 
   std::vector<recognizer::Action> started_actions_;
   std::vector<bool> auto_hides_;  // the `matched` of every auto-hide started
+  std::vector<bool> auto_hide_actions_;  // whether it was given an action's outcome
   CaptureLoop loop_;
   const Instant t0_;
 };
