@@ -7,7 +7,7 @@
 //   await app.waitForText("[glidemark] hotkey: Alt+Space");
 //
 // See tray.js (the panel's view of the tray icon), x11.js (windows and keys) and webdriver.js.
-import { mkdirSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { multitouch, programPath } from "./paths.js";
@@ -63,6 +63,16 @@ export class Home {
     this.stateHome = join(dir, ".local/state");
     this.runtimeDir = join(dir, "runtime");
     mkdirSync(this.runtimeDir, { mode: 0o700 });
+  }
+
+  // Names $HOME/Downloads as the download folder in user-dirs.dirs, as a desktop session does,
+  // and answers its path (made only when `make` is true).
+  useDownloadFolder({ make = false } = {}) {
+    const folder = join(this.dir, "Downloads");
+    mkdirSync(this.configHome, { recursive: true });
+    writeFileSync(join(this.configHome, "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
+    if (make) mkdirSync(folder, { recursive: true });
+    return folder;
   }
 
   // The program's data folder and its database.

@@ -3,7 +3,7 @@
 // changed, a backup exported to the download folder and imported again, then quit from the
 // settings screen. What the screens showed is what the database holds afterwards.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
@@ -17,17 +17,9 @@ const shots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
 const undo = { name: "Undo", summary: "⌃ ⇧ Z" };
 const undoAction = { type: "keybind", keys: ["ctrl", "shift", "z"] };
 
-// The download folder a desktop session names in its user-dirs.dirs.
-function configureDownloads(home) {
-  const folder = join(home.dir, "Downloads");
-  mkdirSync(home.configHome, { recursive: true });
-  writeFileSync(join(home.configHome, "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
-  return folder;
-}
-
 test("onboarding, a gesture, the studio, settings and a backup, then quit", async (t) => {
   const desktop = await startDesktop(t);
-  const downloads = configureDownloads(desktop.home);
+  const downloads = desktop.home.useDownloadFolder();
   const { session, page } = await openMainPage(desktop);
 
   // Onboarding: welcome, then Input Monitoring as this machine reports it (no touchpad here,
@@ -83,7 +75,7 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
 
   // Export lands in the download folder; importing that file adds its gesture again.
   await page.click("button", "Export");
-  await page.waitForText("Gestures exported");
+  await page.waitForText("Saved to ~/Downloads/glidemark-gestures.json");
   const backup = join(downloads, "glidemark-gestures.json");
   await page.until(() => existsSync(backup), `the backup in ${downloads}`);
   const exported = JSON.parse(readFileSync(backup, "utf8"));
@@ -93,6 +85,7 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.click("button", "Export");
   const second = join(downloads, "glidemark-gestures (1).json");
   await page.until(() => existsSync(second), `the second backup in ${downloads}`);
+  await page.waitForText("Saved to ~/Downloads/glidemark-gestures (1).json");
   assert.deepEqual(JSON.parse(readFileSync(backup, "utf8")), exported);
 
   await page.until(async () => {

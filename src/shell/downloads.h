@@ -2,11 +2,17 @@
 // shell's own scheme made (a backup the page wrote, for instance). Such a file is saved in the
 // user's download folder ($XDG_DOWNLOAD_DIR, else $HOME) under the name the page offered, and
 // never over a file that is already there: "name (1).ext", "name (2).ext" and so on instead.
+// When it is written, or when it could not be, the pages hear of it:
+//   "download:saved"  {"name": offered name, "path": where it went, "shown": the same with the
+//                      home folder as "~"}
+//   "download:failed" {"name", "path", "shown" as above, "error": the cause, the system's
+//                      text when the folder refuses the file ("Permission denied")}
 #pragma once
 
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +27,26 @@ namespace glidemark::shell {
 [[nodiscard]] std::string download_path(const std::string& folder, std::string_view suggested,
                                         const std::function<bool(const std::string&)>& taken);
 
-// Saves every download of `context` as above; a download that fails is reported on standard
-// error. Main thread.
-void save_downloads_in_download_folder(WebKitWebContext* context);
+// `path` with a leading `home` folder written as "~" ("~/Downloads/a.json"); any other path as
+// it is. Pure.
+[[nodiscard]] std::string shown_path(const std::string& path, const std::string& home);
+
+// What the pages hear of a download offered as `name` and saved to `path`: the event's name and
+// its payload as JSON text, "download:failed" with the `error` when there is one. Pure.
+struct DownloadReport {
+  std::string event;
+  std::string payload_json;
+};
+[[nodiscard]] DownloadReport download_report(const std::string& name, const std::string& path,
+                                             const std::string& home,
+                                             const std::optional<std::string>& error);
+
+// Sends a download's report to the pages.
+using ReportDownload = std::function<void(const DownloadReport&)>;
+
+// Saves every download of `context` as above and reports each to `report` once it is written
+// or has failed; a download that fails is reported on standard error too. Main thread; the
+// report is called there.
+void save_downloads_in_download_folder(WebKitWebContext* context, ReportDownload report);
 
 }  // namespace glidemark::shell

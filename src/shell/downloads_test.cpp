@@ -44,5 +44,34 @@ TEST(DownloadPath, KeepsTheOfferedNameInTheFolderAndNumbersTakenOnes) {
   }
 }
 
+TEST(DownloadReport, TellsThePagesWhereTheFileWentOrWhyItDidNot) {
+  struct Case {
+    const char* path;
+    const char* home;
+    std::optional<std::string> error;
+    const char* event;
+    const char* payload;
+  };
+  const Case cases[] = {
+      {"/home/u/Downloads/g (1).json", "/home/u", std::nullopt, "download:saved",
+       R"({"name":"g.json","path":"/home/u/Downloads/g (1).json","shown":"~/Downloads/g (1).json"})"},
+      {"/home/u/g.json", "/home/u/", std::nullopt, "download:saved",
+       R"({"name":"g.json","path":"/home/u/g.json","shown":"~/g.json"})"},
+      // Only a whole folder of the home counts.
+      {"/home/user2/g.json", "/home/u", std::nullopt, "download:saved",
+       R"({"name":"g.json","path":"/home/user2/g.json","shown":"/home/user2/g.json"})"},
+      {"/g.json", "/", std::nullopt, "download:saved",
+       R"({"name":"g.json","path":"/g.json","shown":"/g.json"})"},
+      {"/home/u/Downloads/g.json", "/home/u", "Permission denied", "download:failed",
+       R"({"error":"Permission denied","name":"g.json","path":"/home/u/Downloads/g.json","shown":"~/Downloads/g.json"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DownloadReport report = download_report("g.json", c.path, c.home, c.error);
+    EXPECT_EQ(report.event, c.event);
+    EXPECT_EQ(report.payload_json, c.payload);
+  }
+}
+
 }  // namespace
 }  // namespace glidemark::shell

@@ -73,6 +73,10 @@ ShellApp::ShellApp(AppContext context, std::vector<std::string> args, ShellHooks
                   [this]() -> WebKitWebView* {
                 return windows_.empty() ? nullptr : windows_.front()->web_view();
               },
+              .report_download =
+                  [this](const DownloadReport& report) {
+                    deliver(report.event, report.payload_json);
+                  },
           },
           context_.assets)) {
   if (GdkPixbuf* icon = pixbuf_of(context_.icon)) {

@@ -77,7 +77,7 @@ WebKitWebContext* create_web_context(const WebContextOptions& options,
   // scheme.
   webkit_security_manager_register_uri_scheme_as_secure(security, options.scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, options.scheme.c_str());
-  save_downloads_in_download_folder(context);
+  save_downloads_in_download_folder(context, options.report_download);
 
   if (options.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/app_context.h"
+#include "shell/downloads.h"
 
 namespace glidemark::shell {
 
@@ -22,6 +23,8 @@ struct WebContextOptions {
   bool automation = false;
   // With automation: the view a WebDriver session drives.
   std::function<WebKitWebView*()> automation_view;
+  // Where the pages' downloads are reported once written or failed (downloads.h).
+  ReportDownload report_download;
 };
 
 // A new context serving `assets` (which must outlive it) under `options.scheme`. The caller owns

@@ -93,3 +93,14 @@ export interface UpdateInfo {
   url: string;
   notes: string | null;
 }
+
+/** What the shell tells the pages of a file they offered for download, once written or failed. */
+export interface DownloadReport {
+  /** The name the page offered. */
+  name: string;
+  path: string;
+  /** The path with the home folder as "~". */
+  shown: string;
+  /** Why it was not written ("download:failed" only). */
+  error?: string;
+}

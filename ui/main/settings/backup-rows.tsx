@@ -1,14 +1,16 @@
-// Export offers every gesture as a file download; import reads a chosen backup file. The grid
+// Export offers every gesture as a file download and says where the shell saved it, or why it
+// could not ("download:saved", "download:failed"); import reads a chosen backup file. The grid
 // reloads on its own through the "bindings:changed" event the import sends.
 
 import { Download, Upload } from "lucide-react";
-import { useRef } from "react";
+import { useEffect, useRef } from "react";
 import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
+import { subscribe } from "../../shared/events";
 import { Button } from "../controls/button";
 import { SettingRow } from "../controls/setting-row";
 import type { ToastKind } from "../frame/show-toast";
-import { importedText } from "./settings-texts";
+import { exportFailedText, importedText, type DownloadReport } from "./settings-texts";
 
 export const backupFileName = "glidemark-gestures.json";
 
@@ -24,11 +26,28 @@ function offerDownload(text: string, name: string) {
 export function BackupRows({ onToast }: { onToast: (text: string, kind?: ToastKind) => void }) {
   const chooser = useRef<HTMLInputElement>(null);
   const fail = (failure: unknown) => onToast(errorText(failure), "error");
+  // Offered backups whose outcome has not been heard yet.
+  const offered = useRef(0);
+  const toast = useRef(onToast);
+  toast.current = onToast;
+
+  useEffect(() => {
+    const heard = (report: DownloadReport, saved: boolean) => {
+      if (report.name !== backupFileName || offered.current === 0) return;
+      offered.current -= 1;
+      if (saved) toast.current(`Saved to ${report.shown}`);
+      else toast.current(exportFailedText(report), "error");
+    };
+    return subscribe([
+      ["download:saved", (report: DownloadReport) => heard(report, true)],
+      ["download:failed", (report: DownloadReport) => heard(report, false)],
+    ]);
+  }, []);
 
   const exportAll = () =>
     api.exportConfig().then((text) => {
+      offered.current += 1;
       offerDownload(text, backupFileName);
-      onToast("Gestures exported");
     }, fail);
 
   const importChosen = (input: HTMLInputElement) => {

@@ -91,13 +91,29 @@ it("pauses and resumes with the switch, and reads the status again", async () =>
   await page.close();
 });
 
-it("exports a backup as a download and imports one from a chosen file", async () => {
+it("exports a backup as a download, says where it was saved or why not, and imports one from a chosen file", async () => {
   const backup = '{"version":1,"exported_at":1,"bindings":[]}';
   const page = await openSettings(startReplies({ export_config: { ok: backup }, import_config: { ok: 1 } }));
   const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Export" }).click()]);
   expect(download.suggestedFilename()).toBe("glidemark-gestures.json");
   expect(await readFile((await download.path())!, "utf8")).toBe(backup);
-  await toastText(page, "Gestures exported");
+  // Nothing is claimed until the shell tells what became of the file; a file another page
+  // offered is not this one.
+  const saved = { name: "glidemark-gestures.json", path: "/home/u/Downloads/glidemark-gestures (1).json", shown: "~/Downloads/glidemark-gestures (1).json" };
+  await emit(page, "download:saved", { ...saved, name: "other.json" });
+  await page.waitForTimeout(200);
+  expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+  await emit(page, "download:saved", saved);
+  await toastText(page, "Saved to ~/Downloads/glidemark-gestures (1).json");
+  // Heard once: a second report without a new export says nothing.
+  await emit(page, "download:failed", { ...saved, error: "Permission denied" });
+  await page.waitForTimeout(200);
+  expect(await page.locator('[data-sonner-toast][data-type="error"]').count()).toBe(0);
+  await page.getByRole("button", { name: "Export" }).click();
+  await expect.poll(async () => (await sentOf(page, "export_config")).length).toBe(2);
+  await emit(page, "download:failed", { ...saved, shown: "~/Downloads/glidemark-gestures.json", error: "Error opening file: Permission denied" });
+  await toastText(page, "Couldn't save the gestures to ~/Downloads/glidemark-gestures.json: Error opening file: Permission denied.");
+  expect(await page.getByText("Gestures exported").count()).toBe(0);
 
   const chooser = page.getByLabel("Backup file");
   expect(await chooser.getAttribute("accept")).toBe("application/json,.json");

@@ -1,7 +1,9 @@
 // The texts and value forms of the settings screen that depend on the settings themselves.
 
 import { hotkeyLabel } from "../../shared/keys";
-import type { Settings, UpdateInfo } from "../../shared/records";
+import type { DownloadReport, Settings, UpdateInfo } from "../../shared/records";
+
+export type { DownloadReport };
 
 /** The key recorder works on key names; the setting stores them joined with "+". */
 export const hotkeyKeys = (hotkey: string) => hotkey.split("+");
@@ -20,6 +22,12 @@ export const drawHowLine = (settings: Settings) =>
   settings.trigger === "hotkey"
     ? `Press ${hotkeyLabel(settings.hotkey)} anywhere to draw`
     : `Draw with ${settings.finger_count} fingers anywhere`;
+
+/** Why an offered backup was not written, as a sentence. */
+export function exportFailedText(report: DownloadReport): string {
+  const cause = (report.error ?? "").trim() || "the file couldn't be written";
+  return `Couldn't save the gestures to ${report.shown}: ${cause}${/[.!?]$/.test(cause) ? "" : "."}`;
+}
 
 export const importedText = (count: number) => (count === 1 ? "Imported 1 gesture" : `Imported ${count} gestures`);
 
