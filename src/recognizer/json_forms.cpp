@@ -261,6 +261,7 @@ Result<std::uint64_t> read_u64_field(const Json& value) {
 Result<void> read_record(const Json& value, std::string_view name,
                          std::span<const RecordField> fields) {
   if (value.is_object()) {
+    if (auto repeated = repeated_key_failure(value)) return std::unexpected(std::move(*repeated));
     for (const RecordField& field : fields) {
       const auto member = value.find(field.key);
       if (member == value.end()) {
@@ -308,6 +309,7 @@ Result<BreakList> read_breaks_value(const Json& value) {
 
 Result<Action> read_action_value(const Json& value) {
   if (value.is_object()) {
+    if (auto repeated = repeated_key_failure(value)) return std::unexpected(std::move(*repeated));
     // "type" may stand anywhere; the body is read once the tag is known.
     const auto tag = value.find("type");
     if (tag == value.end()) return std::unexpected(missing_field("type"));

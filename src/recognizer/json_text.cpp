@@ -184,12 +184,20 @@ Result<void> refuse_byte_order_mark(std::string_view text) {
   return {};
 }
 
-Result<Json> parse_json_text(std::string_view text) {
+namespace {
+
+// Parses `text`; with `mark` a repeated key marks its object, otherwise it fails the parse.
+Result<Json> parse_checking_keys(std::string_view text, bool mark) {
   if (auto refused = refuse_byte_order_mark(text); !refused) {
     return std::unexpected(std::move(refused.error()));
   }
-  // The keys seen so far in each object still open, innermost last.
-  std::vector<std::set<std::string, std::less<>>> open_objects;
+  // The keys seen so far in each object still open, innermost last, and the first key it
+  // repeats.
+  struct OpenObject {
+    std::set<std::string, std::less<>> keys;
+    std::optional<std::string> repeated;
+  };
+  std::vector<OpenObject> open_objects;
   std::optional<std::string> duplicate;
   const auto track_keys = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
     switch (event) {
@@ -197,13 +205,19 @@ Result<Json> parse_json_text(std::string_view text) {
         open_objects.emplace_back();
         break;
       case Json::parse_event_t::object_end:
+        if (open_objects.back().repeated) {
+          parsed[std::string(kRepeatedKeyMark)] = *open_objects.back().repeated;
+        }
         open_objects.pop_back();
         break;
-      case Json::parse_event_t::key:
-        if (!duplicate && !open_objects.back().insert(parsed.get<std::string>()).second) {
-          duplicate = parsed.get<std::string>();
+      case Json::parse_event_t::key: {
+        OpenObject& object = open_objects.back();
+        if (!object.keys.insert(parsed.get<std::string>()).second) {
+          if (mark && !object.repeated) object.repeated = parsed.get<std::string>();
+          if (!mark && !duplicate) duplicate = parsed.get<std::string>();
         }
         break;
+      }
       default:
         break;
     }
@@ -218,6 +232,21 @@ Result<Json> parse_json_text(std::string_view text) {
     if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
     return std::unexpected(error.what());
   }
+}
+
+}  // namespace
+
+Result<Json> parse_json_text(std::string_view text) { return parse_checking_keys(text, false); }
+
+Result<Json> parse_json_text_marking_repeats(std::string_view text) {
+  return parse_checking_keys(text, true);
+}
+
+std::optional<std::string> repeated_key_failure(const Json& value) {
+  if (!value.is_object()) return std::nullopt;
+  const auto mark = value.find(std::string(kRepeatedKeyMark));
+  if (mark == value.end() || !mark->is_string()) return std::nullopt;
+  return "duplicate field `" + mark->get<std::string>() + "`";
 }
 
 std::string json_string(std::string_view text) {

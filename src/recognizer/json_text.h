@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -38,6 +39,18 @@ void append_finite_float(std::string& out, double value);
 // value, nothing else before or after it, and a repeated key in any object fails
 // ("duplicate field `key`"). Other failures carry the library's parse message.
 [[nodiscard]] Result<Json> parse_json_text(std::string_view text);
+
+// The same, except that a repeated key does not fail the parse: an object that repeats a key
+// keeps its last value and is marked with the member `kRepeatedKeyMark` (a key no JSON text can
+// hold: it is not valid UTF-8), whose value is the first key it repeats. The record readers
+// refuse a marked object they read, while a marked object inside a member they skip goes
+// unnoticed: for texts where members that are skipped may hold anything.
+inline constexpr std::string_view kRepeatedKeyMark = "\xFF repeated key";
+[[nodiscard]] Result<Json> parse_json_text_marking_repeats(std::string_view text);
+
+// The failure of a record reader for an object that `parse_json_text_marking_repeats` marked
+// ("duplicate field `key`"); nothing for any other value.
+[[nodiscard]] std::optional<std::string> repeated_key_failure(const Json& value);
 
 // Fails when `text` begins with a UTF-8 byte order mark. The library's parser skips one
 // silently, so every text reader checks this before it parses.

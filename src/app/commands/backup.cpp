@@ -6,6 +6,7 @@
 #include "actions/unicode_text.h"
 #include "app/commands/bindings.h"
 #include "recognizer/json_forms.h"
+#include "recognizer/json_text.h"
 #include "store/bindings.h"
 #include "store/unix_time.h"
 
@@ -38,14 +39,23 @@ Result<std::int64_t> read_exported_at(const Json& value) {
   return std::unexpected(recognizer::invalid_type(value, "i64"));
 }
 
-Result<std::vector<recognizer::BindingInput>> read_entries(const Json& value) {
+constexpr const char* kEnabled = "enabled";
+
+Result<std::vector<BackupEntry>> read_entries(const Json& value) {
   if (!value.is_array()) return std::unexpected(recognizer::invalid_type(value, "a sequence"));
-  std::vector<recognizer::BindingInput> entries;
+  std::vector<BackupEntry> entries;
   entries.reserve(value.size());
   for (const Json& element : value) {
-    auto entry = recognizer::read_binding_input_value(element);
-    if (!entry) return std::unexpected(std::move(entry.error()));
-    entries.push_back(std::move(*entry));
+    auto input = recognizer::read_binding_input_value(element);
+    if (!input) return std::unexpected(std::move(input.error()));
+    BackupEntry entry{.input = std::move(*input), .enabled = true};
+    if (element.is_object()) {
+      if (const auto flag = element.find(kEnabled); flag != element.end()) {
+        if (!flag->is_boolean()) return std::unexpected(recognizer::invalid_type(*flag, "a boolean"));
+        entry.enabled = flag->get<bool>();
+      }
+    }
+    entries.push_back(std::move(entry));
   }
   return entries;
 }
@@ -64,16 +74,18 @@ Result<ConfigFile> read_config_value(const Json& value) {
 }
 
 // An entry worth a gesture: at least two points and a name that is not all white space.
-bool importable(const recognizer::BindingInput& entry) {
-  return entry.points.size() >= 2 && !actions::trim_white_space(entry.name).empty();
+bool importable(const recognizer::BindingInput& input) {
+  return input.points.size() >= 2 && !actions::trim_white_space(input.name).empty();
 }
 
 }  // namespace
 
 Result<std::string> write_config_file(const ConfigFile& file) {
   Json entries = Json::array();
-  for (const recognizer::BindingInput& entry : file.bindings) {
-    entries.push_back(recognizer::binding_input_value(entry));
+  for (const BackupEntry& entry : file.bindings) {
+    Json value = recognizer::binding_input_value(entry.input);
+    value[kEnabled] = entry.enabled;
+    entries.push_back(std::move(value));
   }
   return recognizer::write_indented_json(Json{
       {"version", file.version},
@@ -83,7 +95,10 @@ Result<std::string> write_config_file(const ConfigFile& file) {
 }
 
 Result<ConfigFile> read_config_file(std::string_view text) {
-  return recognizer::read_json_text(text, read_config_value);
+  // Members the reader skips may hold anything, a repeated key too.
+  auto value = recognizer::parse_json_text_marking_repeats(text);
+  if (!value) return std::unexpected(std::move(value.error()));
+  return read_config_value(*value);
 }
 
 Answer export_config(AppState& state) {
@@ -93,12 +108,16 @@ Answer export_config(AppState& state) {
   file.bindings.reserve(bindings->size());
   for (recognizer::Binding& binding : *bindings) {
     file.bindings.push_back({
-        .name = std::move(binding.name),
-        .points = std::move(binding.points),
-        .breaks = std::move(binding.breaks),
-        .action = std::move(binding.action),
-        .threshold = binding.threshold,
-        .rotation_invariant = binding.rotation_invariant,
+        .input =
+            {
+                .name = std::move(binding.name),
+                .points = std::move(binding.points),
+                .breaks = std::move(binding.breaks),
+                .action = std::move(binding.action),
+                .threshold = binding.threshold,
+                .rotation_invariant = binding.rotation_invariant,
+            },
+        .enabled = binding.enabled,
     });
   }
   auto text = write_config_file(file);
@@ -111,10 +130,14 @@ Answer import_config(platform::AppHandle& app, AppState& state, const std::strin
   if (!file) return reply_error(kNotABackup);
   if (file->version != 1) return reply_error(kNewerBackup);
   std::uint64_t added = 0;
-  for (const recognizer::BindingInput& entry : file->bindings) {
-    if (!importable(entry)) continue;
-    if (auto inserted = store::insert_binding(*state.db, entry); !inserted) {
-      return reply_error(std::move(inserted.error()));
+  for (const BackupEntry& entry : file->bindings) {
+    if (!importable(entry.input)) continue;
+    auto inserted = store::insert_binding(*state.db, entry.input);
+    if (!inserted) return reply_error(std::move(inserted.error()));
+    if (!entry.enabled) {
+      if (auto off = store::set_binding_enabled(*state.db, inserted->id, false); !off) {
+        return reply_error(std::move(off.error()));
+      }
     }
     ++added;
   }

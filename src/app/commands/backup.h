@@ -1,7 +1,7 @@
 // Backup export and import. The backup file, "glidemark-gestures.json" on the page's side, is
 // one JSON object: "version" (1), "exported_at" (Unix seconds) and "bindings" (one BindingInput
-// per gesture). It carries what defines a gesture, never what was learned or counted. Main
-// thread.
+// per gesture, followed by its "enabled" flag). It carries what defines a gesture and whether
+// it is on, never what was learned or counted. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -18,22 +18,30 @@ namespace glidemark::app::commands {
 inline constexpr const char* kNotABackup = "That doesn't look like a Glidemark backup.";
 inline constexpr const char* kNewerBackup = "That backup came from a newer version of Glidemark.";
 
+// One gesture of a backup: what defines it, and whether it is on.
+struct BackupEntry {
+  recognizer::BindingInput input;
+  bool enabled = true;
+};
+
 // A backup file as read.
 struct ConfigFile {
   std::uint32_t version = 1;
   std::int64_t exported_at = 0;
-  std::vector<recognizer::BindingInput> bindings;
+  std::vector<BackupEntry> bindings;
 };
 
 // The file text of `file`: indented by two spaces per level, members in the order above,
-// entries in their declared order, no line break at the end. Fails only on text that is not
-// valid UTF-8, with the JSON library's message.
+// entries in their declared order with "enabled" last, no line break at the end. Fails only on
+// text that is not valid UTF-8, with the JSON library's message.
 [[nodiscard]] recognizer::Result<std::string> write_config_file(const ConfigFile& file);
 
 // Reads a whole backup text: exactly one JSON value with blanks around it; an object with the
-// three members in any order (others skipped, no key twice) or an array of the three; a
-// "version" that is a whole number within 32 bits, an "exported_at" within signed 64 bits, and
-// every entry a BindingInput. Fails with the reader's message (never shown to the user).
+// three members in any order or an array of the three; a "version" that is a whole number
+// within 32 bits, an "exported_at" within signed 64 bits, and every entry a BindingInput with,
+// in its object form, an optional "enabled" true or false (absent: on, as in files written
+// before it). An object the reader reads may hold no key twice; members it skips may hold
+// anything. Fails with the reader's message (never shown to the user).
 [[nodiscard]] recognizer::Result<ConfigFile> read_config_file(std::string_view text);
 
 // The backup of every stored binding, newest first, exported now; or the store's text.
@@ -42,8 +50,9 @@ struct ConfigFile {
 // Appends the entries of the backup `json` as new bindings and answers how many. Refuses an
 // unreadable text ("That doesn't look like a Glidemark backup.") and a version other than 1
 // ("That backup came from a newer version of Glidemark."), importing nothing. Skips entries
-// with fewer than 2 points or a blank name. Stops at the first store failure (earlier entries
-// stay, no event); otherwise emits "bindings:changed" once, also when nothing was added.
+// with fewer than 2 points or a blank name; an entry that was off comes back off. Stops at the
+// first store failure (earlier entries stay, no event); otherwise emits "bindings:changed"
+// once, also when nothing was added.
 [[nodiscard]] Answer import_config(platform::AppHandle& app, AppState& state,
                                    const std::string& json);
 

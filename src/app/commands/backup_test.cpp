@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "app/testing/command_fixture.h"
@@ -32,18 +33,20 @@ TEST(WriteConfigFile, LaysTheFileOutIndentedByTwoSpaces) {
   const ConfigFile file{
       .version = 1,
       .exported_at = 1700000000,
-      .bindings = {{.name = "A\t\"q\"/\u00e9\x01",
-                    .points = {{0.1, 1.0}, {1e-7, 2.5}},
-                    .breaks = {1},
-                    .action = recognizer::KeybindAction{{"cmd", "k"}},
-                    .threshold = 0.75,
-                    .rotation_invariant = true},
-                   {.name = "B",
-                    .points = {{0.0, 0.0}},
-                    .breaks = {},
-                    .action = recognizer::ShellAction{"ls"},
-                    .threshold = 1.0,
-                    .rotation_invariant = false}},
+      .bindings = {{.input = {.name = "A\t\"q\"/\u00e9\x01",
+                              .points = {{0.1, 1.0}, {1e-7, 2.5}},
+                              .breaks = {1},
+                              .action = recognizer::KeybindAction{{"cmd", "k"}},
+                              .threshold = 0.75,
+                              .rotation_invariant = true},
+                    .enabled = true},
+                   {.input = {.name = "B",
+                              .points = {{0.0, 0.0}},
+                              .breaks = {},
+                              .action = recognizer::ShellAction{"ls"},
+                              .threshold = 1.0,
+                              .rotation_invariant = false},
+                    .enabled = false}},
   };
   EXPECT_EQ(*write_config_file(file),
             "{\n"
@@ -73,7 +76,8 @@ TEST(WriteConfigFile, LaysTheFileOutIndentedByTwoSpaces) {
             "        ]\n"
             "      },\n"
             "      \"threshold\": 0.75,\n"
-            "      \"rotation_invariant\": true\n"
+            "      \"rotation_invariant\": true,\n"
+            "      \"enabled\": true\n"
             "    },\n"
             "    {\n"
             "      \"name\": \"B\",\n"
@@ -89,7 +93,8 @@ TEST(WriteConfigFile, LaysTheFileOutIndentedByTwoSpaces) {
             "        \"command\": \"ls\"\n"
             "      },\n"
             "      \"threshold\": 1.0,\n"
-            "      \"rotation_invariant\": false\n"
+            "      \"rotation_invariant\": false,\n"
+            "      \"enabled\": false\n"
             "    }\n"
             "  ]\n"
             "}");
@@ -129,7 +134,8 @@ TEST_F(BackupCommands, ExportThenImportGivesBackEveryGestureBitForBit) {
   const auto stored = stored_bindings();
   ASSERT_EQ(stored.size(), 2u);
   for (const recognizer::Binding& b : stored) {
-    EXPECT_TRUE(b.enabled);
+    SCOPED_TRACE(b.name);
+    EXPECT_EQ(b.enabled, b.name != "Disabled");  // a gesture that was off comes back off
     EXPECT_TRUE(b.variants.empty());
     EXPECT_EQ(b.use_count, 0);
   }
@@ -194,6 +200,75 @@ TEST_F(BackupCommands, ImportSkipsShortAndBlankEntriesAndKeepsNamesAsWritten) {
                 .json(),
             "0");
   EXPECT_THAT(app_->event_names(), ElementsAre("bindings:changed"));
+}
+
+// Files written before the flag have no "enabled": their gestures come back on. A flag that is
+// not true or false makes the file unreadable.
+TEST_F(BackupCommands, TheEnabledFlagIsReadWhenPresentAndAbsentMeansOn) {
+  const std::string points = R"("points":[[0,0],[1,1]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true)";
+  const std::string text = R"({"version":1,"exported_at":0,"bindings":[)"
+                           R"({"name":"on",)" + points + R"(,"enabled":true},)"
+                           R"({"name":"off",)" + points + R"(,"enabled":false},)"
+                           R"({"name":"older",)" + points + R"(},)"
+                           R"(["array form",[[0,0],[1,1]],[],["shell","ls"],1,false]]})";
+  EXPECT_EQ(call("import_config", json_arg(text)).json(), "4");
+  std::map<std::string, bool> enabled;
+  for (const auto& b : stored_bindings()) enabled[b.name] = b.enabled;
+  EXPECT_EQ(enabled, (std::map<std::string, bool>{
+                         {"array form", true}, {"off", false}, {"older", true}, {"on", true}}));
+
+  for (const char* flag : {R"("yes")", "1", "null"}) {
+    SCOPED_TRACE(flag);
+    EXPECT_EQ(call("import_config",
+                   json_arg(R"({"version":1,"exported_at":0,"bindings":[{"name":"x",)" + points +
+                            R"(,"enabled":)" + flag + "}]}"))
+                  .error(),
+              kNotABackup);
+  }
+  EXPECT_EQ(stored_bindings().size(), 4u);
+}
+
+// A key twice in what the reader reads makes the file unreadable; in what it skips, it does not.
+TEST_F(BackupCommands, ARepeatedKeyCountsOnlyWhereTheReaderReads) {
+  const std::string rest = R"("action":{"type":"shell","command":"ls"},"threshold":1,"rotation_invariant":true)";
+  const struct Case {
+    const char* name;
+    std::string text;
+    const char* answer;  // the count, or the error
+  } cases[] = {
+      {"in a skipped top-level member",
+       R"({"version":1,"exported_at":0,"note":{"a":1,"a":2},"bindings":[{"name":"a","points":[[0,0],[1,1]],)" + rest + "}]}",
+       "1"},
+      {"deep in a skipped member of an entry",
+       R"({"version":1,"exported_at":0,"bindings":[{"name":"b","points":[[0,0],[1,1]],"extra":[{"k":{"z":1,"z":1}}],)" + rest + "}]}",
+       "1"},
+      {"in an action's member it does not read",
+       R"({"version":1,"exported_at":0,"bindings":[{"name":"c","points":[[0,0],[1,1]],"action":{"type":"shell","command":"ls","keys":{"q":1,"q":2}},"threshold":1,"rotation_invariant":true}]})",
+       "1"},
+      {"in the file object", R"({"version":1,"exported_at":0,"exported_at":0,"bindings":[]})", kNotABackup},
+      {"in an entry",
+       R"({"version":1,"exported_at":0,"bindings":[{"name":"d","name":"e","points":[[0,0],[1,1]],)" + rest + "}]}",
+       kNotABackup},
+      {"in an action",
+       R"({"version":1,"exported_at":0,"bindings":[{"name":"f","points":[[0,0],[1,1]],"action":{"type":"shell","type":"shell","command":"ls"},"threshold":1,"rotation_invariant":true}]})",
+       kNotABackup},
+      {"in a point",
+       R"({"version":1,"exported_at":0,"bindings":[{"name":"g","points":[{"x":0,"y":0,"x":1},[1,1]],)" + rest + "}]}",
+       kNotABackup},
+      {"the enabled flag twice",
+       R"({"version":1,"exported_at":0,"bindings":[{"name":"h","points":[[0,0],[1,1]],)" + rest + R"(,"enabled":true,"enabled":false}]})",
+       kNotABackup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto answer = call("import_config", json_arg(c.text));
+    if (c.answer == std::string(kNotABackup)) {
+      EXPECT_EQ(answer.error(), c.answer);
+    } else {
+      EXPECT_EQ(answer.json(), c.answer);
+    }
+  }
+  EXPECT_EQ(stored_bindings().size(), 3u);
 }
 
 TEST_F(BackupCommands, AStoreFailureStopsTheImportWithoutEvent) {
