@@ -28,6 +28,16 @@ std::string point_payload(const CaptureEvent::Point& event) {
   return text ? std::move(*text) : kNoPayload;
 }
 
+// The result as the overlay reads it: the MatchResult, then the "threshold" of the gesture it
+// names (null when it names none), against which the overlay reads a miss's score.
+std::string hud_result_payload(const recognizer::MatchResult& result,
+                               const recognizer::PreparedBinding* named) {
+  recognizer::Json value = recognizer::match_result_value(result);
+  value["threshold"] = named ? recognizer::Json(named->binding.threshold) : recognizer::Json(nullptr);
+  auto text = recognizer::write_json(value);
+  return text ? std::move(*text) : kNoPayload;
+}
+
 void sleep_on_clock(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
 
 // The action's failure when it arrives within `wait`; otherwise the whole of `wait` is spent.
@@ -152,17 +162,18 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   // Recognition sees one continuous path: the breaks are not passed on.
   const recognizer::MatchResult result = recognizer::recognize_prepared(*bindings, drawing.points);
 
-  const recognizer::PreparedBinding* matched = nullptr;
-  if (result.matched && result.binding_id) {
+  // The gesture the result names: the match, or the closest one of a miss.
+  const recognizer::PreparedBinding* named = nullptr;
+  if (result.binding_id) {
     const auto found = std::find_if(bindings->begin(), bindings->end(), [&](const auto& prepared) {
       return prepared->binding.id == *result.binding_id;
     });
-    if (found != bindings->end()) matched = found->get();
+    if (found != bindings->end()) named = found->get();
   }
+  const recognizer::PreparedBinding* matched = result.matched ? named : nullptr;
   std::optional<actions::ActionReceiver> action;
   if (matched != nullptr) action = effects_.start_action(matched->binding.action);
-  const auto payload = recognizer::write_match_result(result);
-  emit("hud:result", payload ? *payload : kNoPayload);
+  emit("hud:result", hud_result_payload(result, named));
   // The auto-hide starts after the result is sent, so a failure it reports comes after it.
   effects_.start_auto_hide(result.matched, std::move(action));
   // The writes wait for their commit to reach the disk, so they come after the result instead

@@ -3,7 +3,8 @@
 // cut them into drawings, and dispatches what each pass decided: "hud:" events for the overlay
 // page or, while the main window records, "record:" events; at the end of a drawing outside
 // recording it recognises the drawing against the stored gestures, starts the match's action,
-// reports "hud:result" and starts the overlay's auto-hide (which tells the overlay when the
+// reports "hud:result" (the MatchResult with the "threshold" of the gesture it names, null when
+// none) and starts the overlay's auto-hide (which tells the overlay when the
 // action fails while the result is up), and only then counts the use of the
 // match and may learn the drawing as a variant (those writes wait for the disk; the next
 // drawing, recognised in a later pass, sees them), and announces them with "bindings:changed".

@@ -74,6 +74,14 @@ class RecognitionTest : public CaptureLoopTest {
   }
 
   std::string last_payload() { return app_->events().back().payload_json; }
+
+  // "hud:result" of `result`, naming a gesture of `threshold` (none: names none).
+  static std::string hud_result(const recognizer::MatchResult& result,
+                                std::optional<double> threshold) {
+    recognizer::Json value = recognizer::match_result_value(result);
+    value["threshold"] = threshold ? recognizer::Json(*threshold) : recognizer::Json(nullptr);
+    return *recognizer::write_json(value);
+  }
 };
 
 TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
@@ -91,7 +99,7 @@ TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
   const recognizer::MatchResult expected = recognizer::recognize_stroke(*bindings, vee(0.6));
   EXPECT_TRUE(expected.matched);
   EXPECT_EQ(expected.binding_id, binding.id);
-  EXPECT_EQ(app_->events().end()[-2].payload_json, *recognizer::write_match_result(expected));
+  EXPECT_EQ(app_->events().end()[-2].payload_json, hud_result(expected, binding.threshold));
 
   EXPECT_EQ(bindings->at(0).use_count, 1);
   ASSERT_TRUE(bindings->at(0).last_used_at.has_value());
@@ -234,7 +242,9 @@ TEST_F(RecognitionTest, NoMatchCountsNothingLearnsNothingAndRunsNothing) {
   ASSERT_TRUE(bindings.has_value());
   const recognizer::MatchResult expected = recognizer::recognize_stroke(*bindings, vee(0.5));
   EXPECT_FALSE(expected.matched);
-  EXPECT_EQ(last_payload(), *recognizer::write_match_result(expected));
+  // The closest gesture is named, with its own threshold, so the overlay can read the miss.
+  ASSERT_EQ(expected.binding_id, bindings->at(0).id);
+  EXPECT_EQ(last_payload(), hud_result(expected, 0.98));
   EXPECT_EQ(bindings->at(0).use_count, 0);
   EXPECT_EQ(bindings->at(0).last_used_at, std::nullopt);
   EXPECT_TRUE(bindings->at(0).variants.empty());
@@ -246,7 +256,7 @@ TEST_F(RecognitionTest, AStoreThatCannotLoadIsAnEmptyList) {
   exec(*db_, "DROP TABLE bindings");
   draw_gesture(vee(0.5));
   EXPECT_EQ(names().back(), "hud:result");
-  EXPECT_EQ(last_payload(), *recognizer::write_match_result(recognizer::MatchResult{}));
+  EXPECT_EQ(last_payload(), hud_result(recognizer::MatchResult{}, std::nullopt));
   EXPECT_EQ(auto_hides_, (std::vector<bool>{false}));
 }
 

@@ -9,10 +9,10 @@ import { api } from "../shared/api";
 import { StrokeCanvas, type StrokeCanvasHandle } from "../shared/canvas/stroke-canvas";
 import { subscribe } from "../shared/events";
 import { hotkeyLabel } from "../shared/keys";
-import type { MatchResult, Point, Settings } from "../shared/records";
+import type { Point, Settings } from "../shared/records";
 import { surfaceAspect } from "../shared/surface";
 import { applyTheme } from "../shared/theme";
-import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent } from "./hud-state";
+import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent, type HudResult } from "./hud-state";
 import { ResultCard } from "./result-card";
 
 const forever = { repeat: Infinity, ease: "easeInOut" } as const;
@@ -42,7 +42,7 @@ export function HudApp() {
       ["hud:begin", () => apply({ type: "begin" })],
       ["hud:point", (point: Point) => apply({ type: "point", point })],
       ["hud:lift", () => apply({ type: "lift" })],
-      ["hud:result", (result: MatchResult) => apply({ type: "result", result })],
+      ["hud:result", (result: HudResult) => apply({ type: "result", result })],
       ["hud:action-failed", (reason: string) => apply({ type: "action-failed", reason })],
       ["hud:cancel", () => apply({ type: "cancel" })],
       ["settings:changed", takeSettings],

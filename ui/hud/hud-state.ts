@@ -4,12 +4,15 @@
 
 import type { MatchResult, Point, Settings } from "../shared/records";
 
+/** A result as "hud:result" brings it: with the threshold of the gesture it names (null: none). */
+export type HudResult = MatchResult & { threshold?: number | null };
+
 export interface HudState {
   /** The points of the drawing so far, in the order received. */
   points: Point[];
   /** Where a further stroke of the drawing begins (indices into points). */
   breaks: number[];
-  result: MatchResult | null;
+  result: HudResult | null;
   /** Why the matched gesture's action failed, when that was known while the result showed. */
   actionFailure: string | null;
   shown: boolean;
@@ -24,7 +27,7 @@ export type HudEvent =
   | { type: "begin" }
   | { type: "point"; point: Point }
   | { type: "lift" }
-  | { type: "result"; result: MatchResult }
+  | { type: "result"; result: HudResult }
   | { type: "action-failed"; reason: string }
   | { type: "cancel" }
   | { type: "settings"; settings: Settings };

@@ -117,7 +117,7 @@ describe("the result", () => {
     // The next drawing starts without it.
     await emit("hud:armed");
     await page().getByText("Draw your gesture").waitFor();
-    expect(await page().getByText("Matched, but its action failed").count()).toBe(0);
+    await page().getByText("Matched, but its action failed").waitFor({ state: "detached" });
   });
 
   it("turns the trail critical on a miss and names the closest gesture with a meter", async () => {
@@ -128,6 +128,21 @@ describe("the result", () => {
     await page().getByText("Closest was Circle").waitFor();
     expect(await page().getByRole("meter", { name: "Match score" }).getAttribute("aria-valuenow")).toBe("41");
     expect((await trail()).colors).toEqual(Array(zigzag.length - 1).fill(colors.critical));
+  });
+
+  it("colours the closest gesture's meter by its score against that gesture's threshold", async () => {
+    const fill = () => page().getByRole("meter", { name: "Match score" }).locator("div").first().getAttribute("class");
+    for (const [score, threshold, tone] of [
+      [0.41, 0.8, "bg-critical"],
+      [0.71, 0.8, "bg-caution"],
+      [0.41, null, "bg-positive"],
+    ] as const) {
+      await armed();
+      await draw(zigzag.slice(0, 5));
+      await emit("hud:result", { ...matched, matched: false, score, threshold });
+      await page().getByText("Closest was Circle").waitFor();
+      expect(await fill()).toContain(tone);
+    }
   });
 
   it("says that nothing matched, with no meter, for a result without a name", async () => {

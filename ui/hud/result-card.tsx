@@ -1,12 +1,13 @@
 // The card under the overlay's drawing once it is recognised: the matched gesture with its
-// score (and, when its action failed, that and why), or the closest one with a small meter, or
-// that nothing matched.
+// score (and, when its action failed, that and why), or the closest one with a small meter in
+// the tone its score has against that gesture's threshold, or that nothing matched.
 
 import { motion } from "framer-motion";
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
+import type { HudResult } from "./hud-state";
 
-export function ResultCard({ result, actionFailure }: { result: MatchResult; actionFailure: string | null }) {
+export function ResultCard({ result, actionFailure }: { result: HudResult; actionFailure: string | null }) {
   return (
     <motion.div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20/0.88)] px-4 py-3 backdrop-blur-[24px]"
@@ -49,7 +50,7 @@ function Matched({ result, actionFailure }: { result: MatchResult; actionFailure
   );
 }
 
-function Missed({ result }: { result: MatchResult }) {
+function Missed({ result }: { result: HudResult }) {
   return (
     <div>
       <div className="text-[13.5px] font-medium text-white/90">
@@ -57,7 +58,7 @@ function Missed({ result }: { result: MatchResult }) {
       </div>
       {result.name && (
         <div className="mt-2">
-          <ScoreMeter score={result.score} size="sm" />
+          <ScoreMeter score={result.score} threshold={result.threshold ?? undefined} size="sm" />
         </div>
       )}
     </div>
