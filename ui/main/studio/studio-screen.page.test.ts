@@ -66,6 +66,36 @@ it("draws freely against all gestures, which names the match or the closest one"
   await page.close();
 });
 
+it("applies an answer only to the attempt and the target it belongs to", async () => {
+  const page = await openStudio(startReplies({ recognize_points: { hold: true }, score_against: { hold: true } }));
+  const settle = (command: string, answer: unknown) =>
+    page.evaluate(([c, a]) => window.__fakeShell.settle(c as string, { ok: a }), [command, answer] as const);
+  const nothing = { matched: false, binding_id: null, name: null, score: 0.1, action_summary: null };
+  const match = { matched: true, binding_id: circle.id, name: "Circle", score: 0.95, action_summary: "open -a Safari" };
+
+  // Drawn again before the first answer came: the first answer is dropped, the second shown.
+  await emit(page, "record:end", trackpadStroke);
+  await emit(page, "record:end", trackpadStroke);
+  await expect.poll(async () => (await sentOf(page, "recognize_points")).length).toBe(2);
+  await settle("recognize_points", nothing);
+  await page.waitForTimeout(300);
+  expect(await result(page).count()).toBe(0);
+  await settle("recognize_points", match);
+  await result(page).getByText("Circle", { exact: true }).waitFor();
+  expect(await page.getByText("Nothing close").count()).toBe(0);
+
+  // The target changed while its score was on its way: the score is not shown as this one's.
+  await page.getByRole("combobox", { name: "Practice a specific gesture" }).selectOption({ label: "Practise: Zed" });
+  await emit(page, "record:end", trackpadStroke);
+  await expect.poll(async () => (await sentOf(page, "score_against")).length).toBe(1);
+  await page.getByRole("combobox", { name: "Practice a specific gesture" }).selectOption({ label: "Practise: Circle" });
+  await settle("score_against", 0.95);
+  await page.waitForTimeout(300);
+  expect(await result(page).count()).toBe(0);
+  expect(await page.getByText("Clean match").count()).toBe(0);
+  await page.close();
+});
+
 it("with the trackpad listening, a mouse drawing still shows its result until a trackpad stroke begins", async () => {
   const match = { matched: true, binding_id: circle.id, name: "Circle", score: 0.88, action_summary: null };
   const page = await openStudio(startReplies({ recognize_points: { ok: match } }));

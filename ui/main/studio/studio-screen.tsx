@@ -3,7 +3,7 @@
 
 import { AnimatePresence, motion } from "framer-motion";
 import { Target, Zap } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
 import type { Binding, MatchResult, Point } from "../../shared/records";
@@ -33,15 +33,22 @@ const fresh: Attempt = { drawn: [], drawnBreaks: [], score: null, result: null, 
 export function StudioScreen({ bindings }: { bindings: Binding[] }) {
   const [targetId, setTargetId] = useState("");
   const [attempt, setAttempt] = useState<Attempt>(fresh);
+  // Counts the attempts and the choices of a target: an answer counts only while nothing has
+  // been drawn or chosen since its request.
+  const turn = useRef(0);
 
   const onStroke = (points: Point[], breaks: number[]) => {
     const stroke = simplifyStroke(points, breaks);
     setAttempt((a) => ({ ...a, drawn: stroke.points, drawnBreaks: stroke.breaks }));
-    const failed = (failure: unknown) => setAttempt((a) => ({ ...a, error: errorText(failure) }));
+    const mine = ++turn.current;
+    const ifCurrent = (apply: (a: Attempt) => Attempt) => {
+      if (turn.current === mine) setAttempt(apply);
+    };
+    const failed = (failure: unknown) => ifCurrent((a) => ({ ...a, error: errorText(failure) }));
     if (targetId) {
       api.scoreAgainst(targetId, stroke.points).then(
         (score) =>
-          setAttempt((a) => ({
+          ifCurrent((a) => ({
             ...a,
             score,
             result: null,
@@ -52,7 +59,8 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
       );
     } else {
       api.recognize(stroke.points).then(
-        (result) => setAttempt((a) => ({ ...a, result, score: null, streak: nextStreak(a.streak, result.matched), error: null })),
+        (result) =>
+          ifCurrent((a) => ({ ...a, result, score: null, streak: nextStreak(a.streak, result.matched), error: null })),
         failed,
       );
     }
@@ -61,6 +69,7 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
 
   // Choosing (even the same gesture again) starts over; the last drawing stays, dimmed.
   const choose = (id: string) => {
+    turn.current += 1;
     setTargetId(id);
     setAttempt((a) => ({ ...fresh, drawn: a.drawn, drawnBreaks: a.drawnBreaks }));
   };
