@@ -65,6 +65,30 @@ it("shows the start-up error screen when the settings cannot be read, and starts
   await page.close();
 });
 
+it("shows no toast of a failed list once Try again has loaded it", async () => {
+  const page = await open(
+    startReplies({ get_settings: { error: "database is locked" }, list_bindings: { error: "database is locked" } }),
+  );
+  await page.getByRole("heading", { name: "Glidemark couldn't start" }).waitFor();
+  await reply(page, "get_settings", { ok: settings });
+  await reply(page, "list_bindings", { ok: [circle] });
+  await page.getByRole("button", { name: "Try again" }).click();
+  await page.getByText("Circle").waitFor();
+  await page.waitForTimeout(300);
+  expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+
+  // A list that fails while the screen shows keeps its one toast until a load succeeds.
+  await reply(page, "list_bindings", { error: "disk I/O error" });
+  await emit(page, "bindings:changed");
+  await emit(page, "bindings:changed");
+  await page.locator("[data-sonner-toast]").getByText("disk I/O error").first().waitFor();
+  expect(await page.locator("[data-sonner-toast]").count()).toBe(1);
+  await reply(page, "list_bindings", { ok: [circle] });
+  await emit(page, "bindings:changed");
+  await expect.poll(() => page.locator("[data-sonner-toast]").count()).toBe(0);
+  await page.close();
+});
+
 it("follows the system's appearance only while the theme is system", async () => {
   const page = await open(startReplies({ get_settings: { ok: { ...settings, theme: "system" } } }));
   await page.emulateMedia({ colorScheme: "light" });

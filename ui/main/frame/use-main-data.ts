@@ -1,6 +1,6 @@
 // The main window's data: the settings, the status and the bindings, loaded at start and kept
 // fresh by the native side's events. Each load replaces its value with the answer that arrives
-// last; a failed list keeps the old one.
+// last; a failed list keeps the old one, and its toast goes once a later load succeeds.
 
 import { useCallback, useEffect, useState } from "react";
 import { toast } from "sonner";
@@ -9,6 +9,9 @@ import { errorText } from "../../shared/errors";
 import { subscribe } from "../../shared/events";
 import type { Binding, Settings, Status } from "../../shared/records";
 import { applyTheme } from "../../shared/theme";
+
+/** The one toast of a failed list: a later failure replaces it, a later success takes it away. */
+const listFailedToast = "bindings-load-failed";
 
 export function useMainData() {
   const [bindings, setBindings] = useState<Binding[]>([]);
@@ -20,7 +23,13 @@ export function useMainData() {
   const loadBindings = useCallback(() => {
     api
       .listBindings()
-      .then(setBindings, (failure) => toast.error(errorText(failure)))
+      .then(
+        (loaded) => {
+          setBindings(loaded);
+          toast.dismiss(listFailedToast);
+        },
+        (failure) => toast.error(errorText(failure), { id: listFailedToast }),
+      )
       .finally(() => setBindingsLoading(false));
   }, []);
 
