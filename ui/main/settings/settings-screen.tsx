@@ -15,7 +15,16 @@ import { KeyRecorder } from "../actions/key-recorder";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
 import { PermissionRow } from "./permission-row";
-import { drawHowLine, hotkeyKeys, hotkeyText, sensitivityReadout, strokeWaitReadout, triggerHint } from "./settings-texts";
+import {
+  drawHowLine,
+  fingerChoiceHint,
+  fingerChoiceLabel,
+  hotkeyKeys,
+  hotkeyText,
+  sensitivityReadout,
+  strokeWaitReadout,
+  triggerHint,
+} from "./settings-texts";
 import { ThemeChoice } from "./theme-choice";
 import { useWorkingCopy } from "./use-working-copy";
 
@@ -37,6 +46,7 @@ const fingerCounts = [
 export function SettingsScreen({ settings, status, onSave, onToast, onRefreshStatus }: SettingsScreenProps) {
   const { copy, change } = useWorkingCopy(settings, onSave, onToast);
   const permissions = status?.permissions;
+  const fingerLimit = status?.finger_limit ?? null;
 
   return (
     <div>
@@ -72,7 +82,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
           </SettingRow>
         ) : (
-          <SettingRow label="Fingers" hint="Three is usually safe. Four avoids most system swipes." controlId="fingers">
+          <SettingRow label="Fingers" hint={fingerChoiceHint(copy.finger_count, fingerLimit)} controlId="fingers">
             <SelectBox
               id="fingers"
               aria-label="Finger count"
@@ -81,7 +91,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             >
               {fingerCounts.map(([count, label]) => (
                 <option key={count} value={count}>
-                  {label}
+                  {fingerChoiceLabel(label, count, fingerLimit)}
                 </option>
               ))}
             </SelectBox>
