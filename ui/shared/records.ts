@@ -81,6 +81,8 @@ export interface PermissionStatus {
 export interface Status {
   capture_ok: boolean;
   capture_error: string | null;
+  /** Null while the shortcut is registered and active; otherwise a sentence saying why not. */
+  hotkey_error: string | null;
   paused: boolean;
   permissions: PermissionStatus;
   version: string;

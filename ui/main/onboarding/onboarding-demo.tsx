@@ -9,6 +9,7 @@ import type { Point } from "../../shared/records";
 import { surfaceMaxWidth } from "../../shared/surface";
 import { ScoreMeter } from "../../shared/score-meter";
 import { Button } from "../controls/button";
+import { hotkeyTrouble } from "../frame/trigger-badge";
 import { SuccessCheck } from "../controls/success-check";
 import { presetById } from "../editor/shape-presets";
 import { drawingLive } from "../recording/capture-state";
@@ -20,7 +21,14 @@ import { demoPass, demoSucceeded, demoTexts } from "./onboarding-steps";
 
 const circle = presetById("circle")!.points;
 
-export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish: () => void }) {
+export interface OnboardingDemoProps {
+  hotkey: string;
+  /** Why the shortcut is not active, or null while it is. */
+  hotkeyError: string | null;
+  onFinish: () => void;
+}
+
+export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemoProps) {
   const [drawn, setDrawn] = useState<{ points: Point[]; breaks: number[] }>({ points: [], breaks: [] });
   const [score, setScore] = useState<number | null>(null);
 
@@ -72,7 +80,13 @@ export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish:
         {texts.finish}
         <ArrowRight aria-hidden size={16} />
       </Button>
-      <p className="mt-3 text-[12px] text-faint">Press {hotkeyLabel(hotkey)} anywhere to draw once you're set up</p>
+      {hotkeyError ? (
+        <p role="alert" className="mt-3 max-w-[420px] text-[12px] text-caution">
+          {hotkeyTrouble(hotkey, hotkeyError)} Pick another one in Settings once you're set up.
+        </p>
+      ) : (
+        <p className="mt-3 text-[12px] text-faint">Press {hotkeyLabel(hotkey)} anywhere to draw once you're set up</p>
+      )}
     </div>
   );
 }
