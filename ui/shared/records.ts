@@ -81,7 +81,7 @@ export interface PermissionStatus {
 export interface Status {
   capture_ok: boolean;
   capture_error: string | null;
-  /** Null while the shortcut is registered and active; otherwise a sentence saying why not. */
+  // Why the shortcut of the settings is not active (a sentence for the user); null while it is.
   hotkey_error: string | null;
   paused: boolean;
   permissions: PermissionStatus;

@@ -48,21 +48,22 @@ it("shows the shortcut's keys on the trigger badge, a warning while it is not ac
   await page.getByRole("tooltip").getByText("Press Ctrl+Shift+G to draw").waitFor();
 
   // The registration failed: the badge warns, and its tip says why and what to do.
-  await reply(page, "get_status", { ok: { ...status, hotkey_error: "Another program holds Ctrl+Shift+G." } });
+  const taken = "Ctrl+Shift+G isn't active because another program (often the window manager) holds it; choose another shortcut.";
+  await reply(page, "get_status", { ok: { ...status, hotkey_error: taken } });
   await emit(page, "status:changed");
   await expect.poll(() => badge.getAttribute("data-warning")).toBe("true");
   await badge.blur();
   await badge.focus();
   await page
     .getByRole("tooltip")
-    .getByText("The shortcut Ctrl+Shift+G isn't active. Another program holds Ctrl+Shift+G. Record another one in Settings.")
+    .getByText(`${taken} Record one in Settings.`)
     .waitFor();
   await page.close();
 
   const fingers = await open(
     startReplies({
       get_settings: { ok: { ...settings, trigger: "fingers", finger_count: 4 } },
-      get_status: { ok: { ...status, hotkey_error: "Another program holds Alt+Space." } },
+      get_status: { ok: { ...status, hotkey_error: "\"alt+\" isn't a shortcut Glidemark understands." } },
     }),
   );
   await expect.poll(() => fingers.getByTestId("trigger-badge").textContent()).toBe("4");

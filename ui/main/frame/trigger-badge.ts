@@ -17,11 +17,8 @@ export function triggerBadge(settings: Settings, hotkeyError: string | null): Tr
   if (settings.trigger !== "hotkey")
     return { lines: [String(settings.finger_count)], tip: `Draw with ${settings.finger_count} fingers`, warning: false };
   const lines = hotkeyParts(settings.hotkey);
-  if (hotkeyError)
-    return { lines, tip: `${hotkeyTrouble(settings.hotkey, hotkeyError)} Record another one in Settings.`, warning: true };
+  // The native side's sentence says that the shortcut isn't active and why; the rail adds where
+  // another one is recorded.
+  if (hotkeyError) return { lines, tip: `${hotkeyError} Record one in Settings.`, warning: true };
   return { lines, tip: `Press ${hotkeyLabel(settings.hotkey)} to draw`, warning: false };
 }
-
-/** What the pages say while the shortcut is not active: that it isn't, and why. */
-export const hotkeyTrouble = (hotkey: string, hotkeyError: string) =>
-  `The shortcut ${hotkeyLabel(hotkey)} isn't active. ${hotkeyError}`;

@@ -9,7 +9,6 @@ import type { Point } from "../../shared/records";
 import { surfaceMaxWidth } from "../../shared/surface";
 import { ScoreMeter } from "../../shared/score-meter";
 import { Button } from "../controls/button";
-import { hotkeyTrouble } from "../frame/trigger-badge";
 import { SuccessCheck } from "../controls/success-check";
 import { presetById } from "../editor/shape-presets";
 import { drawingLive } from "../recording/capture-state";
@@ -82,7 +81,7 @@ export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemo
       </Button>
       {hotkeyError ? (
         <p role="alert" className="mt-3 max-w-[420px] text-[12px] text-caution">
-          {hotkeyTrouble(hotkey, hotkeyError)} Pick another one in Settings once you're set up.
+          {hotkeyError} You can record one in Settings once you're set up.
         </p>
       ) : (
         <p className="mt-3 text-[12px] text-faint">Press {hotkeyLabel(hotkey)} anywhere to draw once you're set up</p>

@@ -85,13 +85,12 @@ it("says what to do about an unreadable touchpad, and offers only a check that a
 });
 
 it("says when the shortcut is not active and asks for another one", async () => {
+  const taken = "Alt+Space isn't active because another program (often the window manager) holds it; choose another shortcut.";
   const { page } = await openPage(browser(), distPage("index.html"), {
-    replies: firstStart({ get_status: { ok: { ...status, hotkey_error: "Another program holds Alt+Space." } } }),
+    replies: firstStart({ get_status: { ok: { ...status, hotkey_error: taken } } }),
   });
   await page.getByRole("button", { name: "Get started" }).click();
-  await page
-    .getByText("The shortcut Alt+Space isn't active. Another program holds Alt+Space. Pick another one in Settings once you're set up.")
-    .waitFor();
+  await page.getByText(`${taken} You can record one in Settings once you're set up.`).waitFor();
   expect(await page.getByText("Press Alt+Space anywhere to draw once you're set up").count()).toBe(0);
   await page.close();
 });

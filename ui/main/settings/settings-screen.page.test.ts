@@ -155,11 +155,12 @@ it("says what each permission's state means here and offers only a check, whose 
 });
 
 it("says when the shortcut is not active and why, and reads the status again after a new one is saved", async () => {
+  const taken = "Alt+Space isn't active because another program (often the window manager) holds it; choose another shortcut.";
   const page = await openSettings(
-    startReplies({ get_status: { ok: { ...status, hotkey_error: "Another program holds Alt+Space." } } }),
+    startReplies({ get_status: { ok: { ...status, hotkey_error: taken } } }),
   );
   const alert = page.getByRole("alert").filter({ hasText: "isn't active" });
-  expect(await alert.textContent()).toBe("The shortcut Alt+Space isn't active. Another program holds Alt+Space. Record another one.");
+  expect(await alert.textContent()).toBe(taken);
 
   await reply(page, "get_status", { ok: status });
   const reads = (await sentOf(page, "get_status")).length;

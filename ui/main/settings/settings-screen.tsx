@@ -12,7 +12,6 @@ import { SettingRow } from "../controls/setting-row";
 import { Toggle } from "../controls/toggle";
 import type { ToastKind } from "../frame/show-toast";
 import { KeyRecorder } from "../actions/key-recorder";
-import { hotkeyTrouble } from "../frame/trigger-badge";
 import { permissionsIntro } from "../permissions/permission-texts";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
@@ -84,7 +83,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
                 Currently {hotkeyLabel(copy.hotkey)}
                 {hotkeyError && (
                   <span role="alert" className="mt-0.5 block text-caution">
-                    {hotkeyTrouble(settings.hotkey, hotkeyError)} Record another one.
+                    {hotkeyError}
                   </span>
                 )}
               </>
