@@ -35,7 +35,7 @@ TEST(WaitActionOutcome, AnswersTheOutcomeOfARunBinding) {
   RecordingDesktopControls desktop;
   EXPECT_EQ(shown(*wait_action_outcome(start_binding_action(KeybindAction{{"ctrl", "up"}},
                                                             ActionHost{keyboard, desktop}))),
-            "ok: Sent ctrl+up");
+            "ok: Sent Ctrl+Up");
   EXPECT_EQ(shown(*wait_action_outcome(
                 start_binding_action(KeybindAction{{"cmd"}}, ActionHost{keyboard, desktop}))),
             "error: A shortcut needs a key, not just modifiers.");
@@ -137,11 +137,12 @@ TEST(StartGestureAction, RunsOnADetachedActionThreadAndReportsTheFailure) {
   EXPECT_EQ(app.events(),
             (std::vector<EmittedEvent>{
                 {"action:failed",
-                 R"("Couldn't reach the keyboard. Grant Accessibility access in Settings.")"}}));
+                 R"("Keys can't be sent: this display doesn't offer XTest. Gestures that press keys need an X11 session.")"}}));
   const auto sent = outcome.receive(steady_clock::now() + 5s);
   ASSERT_TRUE(sent.has_value());
   EXPECT_EQ(shown(*sent),
-            "error: Couldn't reach the keyboard. Grant Accessibility access in Settings.");
+            "error: Keys can't be sent: this display doesn't offer XTest. Gestures that press keys "
+            "need an X11 session.");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/app_context.h"
 #include "shell/downloads.h"
+#include "shell/shell_config.h"
 
 namespace glidemark::shell {
 

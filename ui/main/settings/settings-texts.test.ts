@@ -1,6 +1,17 @@
 import { expect, it } from "vitest";
 import { settings } from "../../testing/main-window";
-import { drawHowLine, hotkeyKeys, hotkeyText, importedText, sensitivityReadout, strokeWaitReadout, versionHint } from "./settings-texts";
+import {
+  drawHowLine,
+  fingerChoiceHint,
+  fingerChoiceLabel,
+  fingerCountHint,
+  hotkeyKeys,
+  hotkeyText,
+  importedText,
+  sensitivityReadout,
+  strokeWaitReadout,
+  versionHint,
+} from "./settings-texts";
 
 
 it("splits the stored shortcut into key names and joins a recorded chord back", () => {
@@ -9,8 +20,24 @@ it("splits the stored shortcut into key names and joins a recorded chord back", 
 });
 
 it("says how to draw for either trigger", () => {
-  expect(drawHowLine(settings)).toBe("Press ⌥ space anywhere to draw");
+  expect(drawHowLine(settings)).toBe("Press Alt+Space anywhere to draw");
   expect(drawHowLine({ ...settings, trigger: "fingers" })).toBe("Draw with 3 fingers anywhere");
+});
+
+it.each([
+  // count, the most the touchpad reports (null: not known), the option's label, the hint
+  [3, 3, "Three fingers", fingerCountHint],
+  [5, null, "Five fingers", fingerCountHint],
+  [
+    4,
+    3,
+    "Four fingers (not on this trackpad)",
+    "Your trackpad reports at most 3 fingers, so 4 never start a gesture. Choose 3 or fewer.",
+  ],
+] as const)("%i fingers with a limit of %s say whether the trackpad can report them", (count, limit, label, hint) => {
+  const name = { 3: "Three fingers", 4: "Four fingers", 5: "Five fingers" }[count];
+  expect(fingerChoiceLabel(name, count, limit)).toBe(label);
+  expect(fingerChoiceHint(count, limit)).toBe(hint);
 });
 
 it.each([
@@ -24,8 +51,8 @@ it.each([
 it("formats the readouts and the version hint", () => {
   expect([strokeWaitReadout(300), sensitivityReadout(0.72), sensitivityReadout(0.955)]).toEqual(["300ms", "72%", "96%"]);
   const info = { latest: "1.1.0", current: "1.0.0", update_available: true, url: "https://x", notes: null };
-  expect(versionHint(null)).toBe("Glidemark for macOS");
-  expect(versionHint({ ...info, update_available: false })).toBe("Glidemark for macOS");
+  expect(versionHint(null)).toBe("Glidemark for Linux");
+  expect(versionHint({ ...info, update_available: false })).toBe("Glidemark for Linux");
   expect(versionHint(info)).toBe("1.1.0 is out");
   expect(versionHint({ ...info, notes: "Faster matching" })).toBe("1.1.0 is out — Faster matching");
 });
