@@ -94,7 +94,7 @@ TEST(GestureActionThread, SuccessEmitsNothingAndAFailedEmitOrAGoneReceiverIsIgno
   gesture_action_thread(KeybindAction{{"a"}}, ActionHost{keyboard, desktop}, app,
                         std::move(sender));
   EXPECT_TRUE(app.calls().empty());
-  EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "ok: Sent a");
+  EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "ok: Sent A");
 
   app.fail_calls("emit");
   auto [late_sender, gone] = make_action_channel();
