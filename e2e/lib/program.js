@@ -8,6 +8,8 @@ export const lines = {
   captureReadyOne: "[glidemark] capture ready: 1 multitouch device(s)",
   hotkey: "[glidemark] hotkey: Alt+Space",
   hotkeyTaken: "[glidemark] hotkey failed: Couldn't register Alt+Space: it may already be taken. (",
+  alreadyRunning: "[glidemark] already running: its main window is shown",
+  alreadyRunningAtLogin: "[glidemark] already running: started at login, nothing to do",
 };
 
 export const trayMenu = {
