@@ -131,7 +131,7 @@ def press(dpy, chord):
 
 def held(dpy, chord):
     """Whether another client holds a passive grab of `chord` on the root window: our own grab
-    of it is refused then. A grab that succeeds is let go at once."""
+    of it is refused then. A grab that succeeds is let go at once, within a server grab."""
     *modifiers, key = chord.split("+")
     masks = {"alt": X.Mod1Mask, "ctrl": X.ControlMask, "shift": X.ShiftMask, "super": X.Mod4Mask}
     mask = 0
@@ -139,13 +139,17 @@ def held(dpy, chord):
         mask |= masks[name.lower()]
     root = dpy.screen().root
     refused = error.CatchError(error.BadAccess)
+    # With the server grabbed nobody else's requests run in between: a window manager that
+    # grabs the chord while it starts does so before or after this probe, never against it.
+    dpy.grab_server()
     root.grab_key(keycode(dpy, key), mask, False, X.GrabModeAsync, X.GrabModeAsync, onerror=refused)
     dpy.sync()
-    if refused.get_error() is None:
+    free = refused.get_error() is None
+    if free:
         root.ungrab_key(keycode(dpy, key), mask)
-        dpy.sync()
-        return False
-    return True
+    dpy.ungrab_server()
+    dpy.sync()
+    return not free
 
 
 def screenshot(path, region=None):
