@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/detached_thread.h"
+#include "platform/evdev_touchpads.h"
 #include "platform/linux_desktop_controls.h"
 #include "platform/linux_privacy.h"
 #include "platform/x11_keyboard.h"
@@ -27,6 +28,7 @@ std::shared_ptr<CommandHost> command_host(platform::AppHandle& app) {
     auto keyboard = std::make_shared<platform::X11Keyboard>();
     return std::make_shared<CommandHost>(CommandHost{
         .privacy = std::make_shared<platform::LinuxPrivacy>(),
+        .finger_limit = [] { return platform::touchpad_finger_limit(platform::InputPaths{}); },
         .keyboard = keyboard,
         .desktop = std::make_shared<platform::LinuxDesktopControls>(*keyboard),
     });

@@ -1,7 +1,8 @@
 // The host pieces that some commands reach besides the application state: the privacy probes
-// (status and permission commands), the keyboard that run_binding's actions post to, the
-// clock from which run_binding's 6-second wait is measured, and the delayed run of the
-// shortcut's arm lapse when capture did not start. Setup may register one in the
+// (status and permission commands), how many fingers the touchpads can tell of (status), the
+// keyboard that run_binding's actions post to, the clock from which run_binding's 6-second
+// wait is measured, and the delayed run of the shortcut's arm lapse when capture did not
+// start. Setup may register one in the
 // shell's state registry; until one is registered the commands use the Linux host itself
 // (LinuxPrivacy, X11Keyboard, LinuxDesktopControls and the monotonic clock), as the permission commands must work
 // without any state. Tests register fakes and a clock that shortens the wait.
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/app_handle.h"
 #include "platform/desktop_controls.h"
@@ -24,6 +26,8 @@ void run_on_thread_after(std::chrono::nanoseconds delay, std::function<void()> t
 
 struct CommandHost {
   std::shared_ptr<platform::Privacy> privacy;
+  // The most fingers any touchpad can tell of; nothing when that is not known.
+  std::function<std::optional<int>()> finger_limit = [] { return std::optional<int>(); };
   std::shared_ptr<platform::Keyboard> keyboard;
   // Where run_binding's built-in desktop controls go.
   std::shared_ptr<platform::DesktopControls> desktop;
