@@ -11,6 +11,7 @@ import { SelectBox } from "../controls/select-box";
 import { SettingRow } from "../controls/setting-row";
 import { Toggle } from "../controls/toggle";
 import type { ToastKind } from "../frame/show-toast";
+import { globalShortcutRefusal } from "../actions/key-chord";
 import { KeyRecorder } from "../actions/key-recorder";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
@@ -69,7 +70,11 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
         </SettingRow>
         {copy.trigger === "hotkey" ? (
           <SettingRow label="Shortcut" hint={`Currently ${hotkeyLabel(copy.hotkey)}`}>
-            <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
+            <KeyRecorder
+              keys={hotkeyKeys(copy.hotkey)}
+              onChange={(keys) => change({ hotkey: hotkeyText(keys) })}
+              refuse={globalShortcutRefusal}
+            />
           </SettingRow>
         ) : (
           <SettingRow label="Fingers" hint="Three is usually safe. Four avoids most system swipes." controlId="fingers">
