@@ -20,10 +20,8 @@ export interface KeyRecorderProps {
 export function KeyRecorder({ keys, onChange, refuse }: KeyRecorderProps) {
   const [recording, setRecording] = useState(false);
   const [refusal, setRefusal] = useState<string | null>(null);
-  // Held between the command key's press and release: WebKitGTK does not report the Super key in
-  // metaKey. Kept outside the listeners, so that a re-render of the owner while the key is held
-  // (a new onChange) does not forget it.
-  const commandHeld = useRef(false);
+  // The latest callbacks, so that a re-render of the owner (a new onChange) does not restart the
+  // listening below and forget a held Super key.
   const changed = useRef(onChange);
   changed.current = onChange;
   const refused = useRef(refuse);
@@ -31,15 +29,18 @@ export function KeyRecorder({ keys, onChange, refuse }: KeyRecorderProps) {
 
   useEffect(() => {
     if (!recording) return;
+    // Held between the command key's press and release during this recording: WebKitGTK does not
+    // report the Super key in metaKey.
+    let commandHeld = false;
     const onKeyDown = (event: KeyboardEvent) => {
       event.preventDefault();
       event.stopImmediatePropagation();
-      if (isCommandKey(event.key)) commandHeld.current = true;
+      if (isCommandKey(event.key)) commandHeld = true;
       const outcome = chordFromKeyPress({
         key: event.key,
         code: event.code,
         repeat: event.repeat,
-        metaKey: event.metaKey || commandHeld.current,
+        metaKey: event.metaKey || commandHeld,
         ctrlKey: event.ctrlKey,
         altKey: event.altKey,
         shiftKey: event.shiftKey,
@@ -54,7 +55,7 @@ export function KeyRecorder({ keys, onChange, refuse }: KeyRecorderProps) {
       setRecording(false);
     };
     const onKeyUp = (event: KeyboardEvent) => {
-      if (isCommandKey(event.key)) commandHeld.current = false;
+      if (isCommandKey(event.key)) commandHeld = false;
     };
     setRefusal(null);
     window.addEventListener("keydown", onKeyDown, true);
