@@ -89,7 +89,7 @@ const keyEvents = (page: Awaited<ReturnType<typeof openSettings>>, ...events: Ke
 
 it("keeps a held Super key while the window re-renders, and saves it with the letter", async () => {
   const page = await openSettings();
-  await page.getByRole("button", { name: /space/ }).click();
+  await page.getByRole("button", { name: /Space/ }).click();
   await page.getByText("Press any shortcut…").waitFor();
   await keyEvents(page, { type: "keydown", key: "Super", code: "OSLeft" }, { type: "keydown", key: "Super", code: "OSLeft", repeat: true });
   // A status event while the key is held (gestures paused from the tray) re-renders the screen
@@ -104,7 +104,7 @@ it("keeps a held Super key while the window re-renders, and saves it with the le
 
 it("refuses a shortcut without Ctrl, Alt or Super, says why, and keeps listening", async () => {
   const page = await openSettings();
-  await page.getByRole("button", { name: /space/ }).click();
+  await page.getByRole("button", { name: /Space/ }).click();
   await page.getByText("Press any shortcut…").waitFor();
   for (const key of ["k", "Tab", "Enter", "Space", "Shift+K"]) {
     await page.keyboard.press(key);
