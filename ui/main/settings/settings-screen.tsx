@@ -17,7 +17,16 @@ import { permissionsIntro } from "../permissions/permission-texts";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
 import { PermissionRow } from "./permission-row";
-import { drawHowLine, hotkeyKeys, hotkeyText, sensitivityReadout, strokeWaitReadout, triggerHint } from "./settings-texts";
+import {
+  drawHowLine,
+  fingerChoiceHint,
+  fingerChoiceLabel,
+  hotkeyKeys,
+  hotkeyText,
+  sensitivityReadout,
+  strokeWaitReadout,
+  triggerHint,
+} from "./settings-texts";
 import { ThemeChoice } from "./theme-choice";
 import { useWorkingCopy } from "./use-working-copy";
 
@@ -45,6 +54,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
   };
   const { copy, change } = useWorkingCopy(settings, save, onToast);
   const permissions = status?.permissions;
+  const fingerLimit = status?.finger_limit ?? null;
   const hotkeyError = status?.hotkey_error ?? null;
 
   return (
@@ -97,7 +107,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             />
           </SettingRow>
         ) : (
-          <SettingRow label="Fingers" hint="Three is usually safe. Four avoids most system swipes." controlId="fingers">
+          <SettingRow label="Fingers" hint={fingerChoiceHint(copy.finger_count, fingerLimit)} controlId="fingers">
             <SelectBox
               id="fingers"
               aria-label="Finger count"
@@ -106,7 +116,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             >
               {fingerCounts.map(([count, label]) => (
                 <option key={count} value={count}>
-                  {label}
+                  {fingerChoiceLabel(label, count, fingerLimit)}
                 </option>
               ))}
             </SelectBox>
