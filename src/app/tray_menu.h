@@ -29,10 +29,11 @@ inline constexpr const char* kTooltipPaused = "Glidemark \u2014 paused";
 // that pauses or resumes calls it after changing the state; an error is ignored.
 void show_pause_in_tray(platform::AppHandle& app, bool paused);
 
-// One chosen menu item, by its exact id. "pause" toggles the paused state from what it is now,
-// emits "status:changed" and sets the tooltip to match; "open" shows the main window; "quit"
-// exits with status 0; any other id does nothing. Errors of the event and the tooltip are
-// ignored. Runs on the main thread; the application state must be registered.
+// One chosen menu item, by its exact id. "pause" toggles the paused state from what it is now
+// (a pause takes the overlay down, gesture_pause.h), emits "status:changed" and sets the tooltip
+// to match; "open" shows the main window; "quit" exits with status 0; any other id does
+// nothing. Errors of the event and the tooltip are ignored. Runs on the main thread; the
+// application state must be registered.
 void on_tray_menu_event(platform::AppHandle& app, const std::string& item_id);
 
 }  // namespace glidemark::app

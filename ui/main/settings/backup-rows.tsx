@@ -8,6 +8,7 @@ import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
 import { subscribe } from "../../shared/events";
 import { Button } from "../controls/button";
+import { useOneAtATime } from "../controls/use-one-at-a-time";
 import { SettingRow } from "../controls/setting-row";
 import type { ToastKind } from "../frame/show-toast";
 import { exportFailedText, importedText, type DownloadReport } from "./settings-texts";
@@ -44,11 +45,12 @@ export function BackupRows({ onToast }: { onToast: (text: string, kind?: ToastKi
     ]);
   }, []);
 
-  const exportAll = () =>
+  const exportAll = useOneAtATime(() =>
     api.exportConfig().then((text) => {
       offered.current += 1;
       offerDownload(text, backupFileName);
-    }, fail);
+    }, fail),
+  );
 
   const importChosen = (input: HTMLInputElement) => {
     const file = input.files?.[0];
@@ -64,7 +66,7 @@ export function BackupRows({ onToast }: { onToast: (text: string, kind?: ToastKi
   return (
     <>
       <SettingRow label="Export" hint="Save every gesture to a file.">
-        <Button size="sm" icon={Download} onClick={exportAll}>
+        <Button size="sm" icon={Download} loading={exportAll.busy} onClick={exportAll.start}>
           Export
         </Button>
       </SettingRow>
