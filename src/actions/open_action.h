@@ -27,6 +27,6 @@ namespace glidemark::actions {
 // by signal {n}"); the text ends in a full stop.
 [[nodiscard]] ActionOutcome open_target(const std::string& target,
                                         const std::vector<std::string>& opener,
-                                        std::chrono::milliseconds limit = std::chrono::seconds(2));
+                                        std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 }  // namespace glidemark::actions

@@ -55,8 +55,9 @@ TEST(OpenTarget, AnswersWhatTheOpenerDid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(shown(open_target("/tmp/x", {"/bin/sh", "-c", c.script, "opener"}, milliseconds(1500))),
-              c.outcome);
+    // Long enough for any opener that ends to be seen ending, but for the one that does not.
+    const milliseconds limit = c.script == std::string("sleep 5") ? milliseconds(300) : milliseconds(30000);
+    EXPECT_EQ(shown(open_target("/tmp/x", {"/bin/sh", "-c", c.script, "opener"}, limit)), c.outcome);
   }
   EXPECT_EQ(shown(open_target(" \t ", {"/bin/sh", "-c", "exit 0"})),
             "error: This gesture has nothing to open.");
@@ -65,11 +66,12 @@ TEST(OpenTarget, AnswersWhatTheOpenerDid) {
 }
 
 // The desktop's own opener, with targets it cannot open: a missing file, and targets that
-// would be options.
+// would be options. It fails on its own; the long limit only keeps a loaded machine from
+// reading a slow failure as an opener still at work.
 TEST(OpenTarget, TheDesktopsOpenerReportsWhatItCannotOpen) {
   for (const char* target : {"/no/such/file", "-h", "--help"}) {
     SCOPED_TRACE(target);
-    const std::string outcome = shown(open_target(target, {"xdg-open"}));
+    const std::string outcome = shown(open_target(target, {"xdg-open"}, std::chrono::seconds(60)));
     if (outcome == std::string("error: Couldn't open ") + target + ". Check that it still exists.") {
       GTEST_SKIP() << "no xdg-open here";
     }
