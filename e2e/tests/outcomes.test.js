@@ -1,7 +1,7 @@
 // What the real program shows is what happened, in one start with the played trackpad, the
 // tray as a panel reads it, and the main window and the overlay under WebDriver:
-// - a drawn gesture whose command fails: the overlay's card says it matched but its action
-//   failed, with the command's own error, and stays up past the usual moment to be read;
+// - a drawn gesture whose action fails: the overlay's card says it matched but its action
+//   failed, with the action's own error, and stays up past the usual moment to be read;
 // - the gestures screen, left open, counts each such use as it happens;
 // - the tray's title follows a pause and a resume from the main window (the settings switch,
 //   the rail's resume button);
@@ -31,7 +31,9 @@ const failing = {
   name: "List the void",
   points: circle(32, 0.5, 0.5, 0.3),
   breaks: [],
-  action: { type: "shell", command: "ls /no/such/dir" },
+  // An action that fails at once, so that its failure is known while the result is up however
+  // loaded the machine is (a command's failure takes its shell's start and a quarter second).
+  action: { type: "keybind", keys: ["nosuchkey"] },
   threshold: 0.8,
   rotation_invariant: false,
 };
@@ -124,8 +126,7 @@ test("a failed action, the counts after a gesture, the tray's title and the expo
     );
     if (screenshots) await desktop.screenshot(`overlay-action-failed-${theme}`);
     assert.match(text, new RegExp(failing.name));
-    assert.match(text, /No such file or directory/, "the command's own error");
-    assert.ok(!text.includes(failing.action.command), "the reason in place of what it runs");
+    assert.match(text, /Don't know the key "nosuchkey"/, "the action's own error");
     // Up well past the 0.7 s a match shows for, then gone.
     await desktop.waitForWindow(hudTitle, { viewable: false });
     const times = await poll(
