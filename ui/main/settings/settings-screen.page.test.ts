@@ -40,6 +40,23 @@ it("saves every change at once as the whole record", async () => {
   await page.close();
 });
 
+it("says which finger counts the trackpad can never report", async () => {
+  const page = await openSettings(
+    startReplies({ get_status: { ok: { ...status, finger_limit: 3 } }, get_settings: { ok: { ...settings, trigger: "fingers", finger_count: 4 } } }),
+  );
+  const choice = page.getByRole("combobox", { name: "Finger count" });
+  expect(await choice.locator("option").allTextContents()).toEqual([
+    "Two fingers",
+    "Three fingers",
+    "Four fingers (not on this trackpad)",
+    "Five fingers (not on this trackpad)",
+  ]);
+  await page.getByText("Your trackpad reports at most 3 fingers, so 4 never start a gesture. Choose 3 or fewer.").waitFor();
+  await choice.selectOption("3");
+  await page.getByText("Three is usually safe. Four avoids most system swipes.").waitFor();
+  await page.close();
+});
+
 it("saves a dragged slider once, on release, while the readout follows the drag", async () => {
   const page = await openSettings();
   const slider = page.getByRole("slider", { name: "Default sensitivity" });

@@ -16,7 +16,16 @@ import { permissionsIntro } from "../permissions/permission-texts";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
 import { PermissionRow } from "./permission-row";
-import { drawHowLine, hotkeyKeys, hotkeyText, sensitivityReadout, strokeWaitReadout, triggerHint } from "./settings-texts";
+import {
+  drawHowLine,
+  fingerChoiceHint,
+  fingerChoiceLabel,
+  hotkeyKeys,
+  hotkeyText,
+  sensitivityReadout,
+  strokeWaitReadout,
+  triggerHint,
+} from "./settings-texts";
 import { ThemeChoice } from "./theme-choice";
 import { useWorkingCopy } from "./use-working-copy";
 
@@ -44,6 +53,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
   };
   const { copy, change } = useWorkingCopy(settings, save, onToast);
   const permissions = status?.permissions;
+  const fingerLimit = status?.finger_limit ?? null;
   const hotkeyError = status?.hotkey_error ?? null;
 
   return (
@@ -92,7 +102,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
           </SettingRow>
         ) : (
-          <SettingRow label="Fingers" hint="Three is usually safe. Four avoids most system swipes." controlId="fingers">
+          <SettingRow label="Fingers" hint={fingerChoiceHint(copy.finger_count, fingerLimit)} controlId="fingers">
             <SelectBox
               id="fingers"
               aria-label="Finger count"
@@ -101,7 +111,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             >
               {fingerCounts.map(([count, label]) => (
                 <option key={count} value={count}>
-                  {label}
+                  {fingerChoiceLabel(label, count, fingerLimit)}
                 </option>
               ))}
             </SelectBox>
