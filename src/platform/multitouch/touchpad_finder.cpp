@@ -71,7 +71,7 @@ std::optional<Touchpad> open_touchpad(const std::filesystem::path& path) {
   if (!fd) return std::nullopt;
   auto probe = probe_touchpad(fd.get());
   if (!probe) return std::nullopt;
-  // Probing does not block; reading later should, so the reader thread sleeps in read().
+  // Probing does not block; reading later should: the reader sleeps until events come.
   const int flags = fcntl(fd.get(), F_GETFL);
   if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) return std::nullopt;
   return Touchpad{path, std::move(fd), *probe};
