@@ -17,7 +17,10 @@ struct AppState;
 // Reads a hotkey text: modifier names, then one key name, joined by "+" ("Alt+Space",
 // "cmd+shift+k"; letter case is ignored). The modifiers are the families of "cmd", "ctrl",
 // "alt" and "shift"; the key is one of the key names a chord may use. Failure: "\"{text}\" isn't
-// a shortcut Glidemark understands." with the text exactly as given.
+// a shortcut Glidemark understands." with the text exactly as given. A shortcut without "ctrl",
+// "alt" or "cmd" (Super) whose key is not a function key would take an ordinary key from every
+// application: "\"{text}\" needs Ctrl, Alt or Super: on its own it would take that key from every
+// application."
 [[nodiscard]] std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text);
 
 // Parses `text` (a failure leaves the current registration as it is), unregisters every
@@ -47,7 +50,10 @@ struct AppState;
 // One edge of a press of the registered shortcut. A release does nothing; so does a press while
 // the main window records or while the trigger is "fingers". Armed: disarms, emits "hud:cancel"
 // and hides the overlay. Otherwise, unless paused: arms, shows the overlay, emits "hud:armed".
+// When capture did not start (the overlay page then shows the capture error), the arm lapses
+// like an unused one, `capture::kArmLapse` later through the command host's `run_later`:
+// disarmed, "hud:cancel" and the overlay hidden, unless a press or a pause ended it before.
 // The application state must be registered; without it the process ends.
-void on_hotkey(platform::AppHandle& app, platform::ShortcutState state);
+void on_hotkey(const std::shared_ptr<platform::AppHandle>& app, platform::ShortcutState state);
 
 }  // namespace glidemark::app

@@ -97,6 +97,55 @@ it("saves a recorded shortcut, and puts the old one back when the system refuses
   await page.close();
 });
 
+// Key events as WebKitGTK sends them: the Super key is a key of its own and not in metaKey.
+type KeyInit = { type: string; key: string; code: string; repeat?: boolean };
+const keyEvents = (page: Awaited<ReturnType<typeof openSettings>>, ...events: KeyInit[]) =>
+  page.evaluate((list: KeyInit[]) => {
+    for (const { type, ...init } of list) window.dispatchEvent(new KeyboardEvent(type, { cancelable: true, ...init }));
+  }, events);
+
+it("keeps a held Super key while the window re-renders, and saves it with the letter", async () => {
+  const page = await openSettings();
+  await page.getByRole("button", { name: /Space/ }).click();
+  await page.getByText("Press any shortcut…").waitFor();
+  await keyEvents(page, { type: "keydown", key: "Super", code: "OSLeft" }, { type: "keydown", key: "Super", code: "OSLeft", repeat: true });
+  // A status event while the key is held (gestures paused from the tray) re-renders the screen
+  // and hands the recorder a new callback.
+  await reply(page, "get_status", { ok: { ...status, paused: true } });
+  await emit(page, "status:changed");
+  await page.getByRole("button", { name: "Resume gestures" }).waitFor();
+  await keyEvents(page, { type: "keydown", key: "g", code: "KeyG" });
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "cmd+g" } }]);
+  await page.close();
+});
+
+it("refuses a shortcut without Ctrl, Alt or Super, says why, and keeps listening", async () => {
+  const page = await openSettings();
+  await page.getByRole("button", { name: /Space/ }).click();
+  await page.getByText("Press any shortcut…").waitFor();
+  for (const key of ["k", "Tab", "Enter", "Space", "Shift+K"]) {
+    await page.keyboard.press(key);
+    await page.getByRole("status").filter({ hasText: "A shortcut needs Ctrl, Alt or Super. Press another." }).waitFor();
+  }
+  expect(await sentOf(page, "save_settings")).toEqual([]);
+  // A function key may stand alone.
+  await page.keyboard.press("F7");
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "f7" } }]);
+  await page.close();
+});
+
+it("exports once on a double click, busy until the backup has come", async () => {
+  const page = await openSettings(startReplies({ export_config: { hold: true } }));
+  await page.getByRole("button", { name: "Export" }).scrollIntoViewIfNeeded();
+  const box = (await page.getByRole("button", { name: "Export" }).boundingBox())!;
+  await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
+  await expect.poll(() => page.getByRole("button", { name: "Export" }).isDisabled()).toBe(true);
+  expect(await sentOf(page, "export_config")).toEqual([{}]);
+  await page.evaluate(() => window.__fakeShell.settle("export_config", { ok: "{}" }));
+  await expect.poll(() => page.getByRole("button", { name: "Export" }).isDisabled()).toBe(false);
+  await page.close();
+});
+
 it("pauses and resumes with the switch, and reads the status again", async () => {
   const page = await openSettings();
   const pause = page.getByRole("switch", { name: "Pause gestures" });

@@ -11,6 +11,7 @@ import { SelectBox } from "../controls/select-box";
 import { SettingRow } from "../controls/setting-row";
 import { Toggle } from "../controls/toggle";
 import type { ToastKind } from "../frame/show-toast";
+import { globalShortcutRefusal } from "../actions/key-chord";
 import { KeyRecorder } from "../actions/key-recorder";
 import { permissionsIntro } from "../permissions/permission-texts";
 import { AboutRows } from "./about-rows";
@@ -99,7 +100,11 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
               </>
             }
           >
-            <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
+            <KeyRecorder
+              keys={hotkeyKeys(copy.hotkey)}
+              onChange={(keys) => change({ hotkey: hotkeyText(keys) })}
+              refuse={globalShortcutRefusal}
+            />
           </SettingRow>
         ) : (
           <SettingRow label="Fingers" hint={fingerChoiceHint(copy.finger_count, fingerLimit)} controlId="fingers">
