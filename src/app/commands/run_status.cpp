@@ -80,7 +80,10 @@ Answer request_permission(platform::AppHandle& app, const std::string& which) {
 }
 
 Answer open_permission_settings(platform::AppHandle& app, const std::string& which) {
-  return open_external(app, which == "accessibility" ? kAccessibilityPane : kInputMonitoringPane);
+  // The program's own panes, not a page's link: open_url without the pages' scheme rule.
+  auto opened =
+      open_url(app, which == "accessibility" ? kAccessibilityPane : kInputMonitoringPane);
+  return opened ? reply_null() : reply_error(std::move(opened.error()));
 }
 
 }  // namespace glidemark::app::commands

@@ -125,6 +125,21 @@ it("shows what a missing status leaves: no version, permissions to allow, not pa
   await page.close();
 });
 
+it("says why a check the user asked for could not be made, and keeps the one at start silent", async () => {
+  const cause = "Couldn't check for updates: the update server answered with HTTP status 500.";
+  const page = await openSettings(startReplies({ check_for_update: { error: cause } }));
+  await expect.poll(() => sentOf(page, "check_for_update")).toHaveLength(1);
+  await page.getByRole("button", { name: "Check" }).waitFor();
+  expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+
+  await page.getByRole("button", { name: "Check" }).click();
+  await toastText(page, cause);
+  expect(await page.getByText("is the latest").count()).toBe(0);
+  await page.getByRole("button", { name: "Check" }).waitFor();
+  expect(await page.getByRole("button", { name: "Up to date" }).count()).toBe(0);
+  await page.close();
+});
+
 it("checks for an update, offers a newer version, and quits after asking", async () => {
   const page = await openSettings(startReplies({ quit_app: { ok: null }, open_external: { ok: null } }));
   await page.getByRole("button", { name: "Check" }).click();
