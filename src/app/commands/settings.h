@@ -18,10 +18,11 @@ inline constexpr const char* kStatusChanged = "status:changed";
 [[nodiscard]] Answer get_settings(AppState& state);
 
 // Stores `settings` and answers it. In order, each step only when the ones before succeeded:
-// store (a store failure is the answer, nothing applied); replace the capture configuration,
-// keeping the paused flag; switch launch at login when the flag changed (its outcome
-// ignored); register the hotkey when its text changed (its failure is the answer: the
-// settings stay stored and applied, no event); emit "settings:changed".
+// switch launch at login when the flag changed (a refusal is the answer, "Couldn't turn on
+// opening at login: " and why; nothing stored); store (a store failure is the answer, nothing
+// applied); replace the capture configuration, keeping the paused flag; register the hotkey
+// when its text changed (its failure is the answer: the settings stay stored and applied, no
+// event); emit "settings:changed".
 [[nodiscard]] Answer save_settings(const std::shared_ptr<platform::AppHandle>& app,
                                    AppState& state, const recognizer::Settings& settings);
 
