@@ -26,6 +26,14 @@ std::optional<std::uint64_t> shortcut_modifier(std::string_view lowered) {
   return flag;
 }
 
+// The Linux name of a modifier flag, in the words desktops show.
+std::string_view linux_modifier_name(std::uint64_t flag) {
+  if (flag == platform::kFlagCommand) return "Super";
+  if (flag == platform::kFlagControl) return "Ctrl";
+  if (flag == platform::kFlagAlternate) return "Alt";
+  return "Shift";
+}
+
 }  // namespace
 
 std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text) {
@@ -66,6 +74,43 @@ std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform:
                            registered.error() + ")");
   }
   return {};
+}
+
+std::string linux_shortcut_name(const std::string& text) {
+  std::string name;
+  std::string_view rest = text;
+  for (auto plus = rest.find('+'); plus != std::string_view::npos; plus = rest.find('+')) {
+    const auto flag = shortcut_modifier(ascii_lower(rest.substr(0, plus)));
+    name += linux_modifier_name(flag.value_or(0));
+    name += '+';
+    rest.remove_prefix(plus + 1);
+  }
+  std::string key = ascii_lower(rest);
+  if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+  return name + key;
+}
+
+std::string hotkey_taken_message(const std::string& text) {
+  return linux_shortcut_name(text) +
+         " isn't active because another program (often the window manager) holds it; choose "
+         "another shortcut.";
+}
+
+std::expected<void, std::string> apply_hotkey(const std::shared_ptr<platform::AppHandle>& app,
+                                              AppState& state, const std::string& text) {
+  auto registered = register_hotkey(app, text);
+  std::optional<std::string> error;
+  if (!registered) {
+    auto parsed = parse_hotkey(text);
+    error = parsed ? hotkey_taken_message(text) : parsed.error();
+  }
+  bool changed = false;
+  state.hotkey_error.update([&](std::optional<std::string> before) {
+    changed = before != error;
+    return error;
+  });
+  if (changed) (void)app->emit("status:changed", "null");
+  return registered;
 }
 
 void on_hotkey(platform::AppHandle& app, platform::ShortcutState state) {

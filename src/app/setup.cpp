@@ -57,9 +57,9 @@ void log_capture_start(const std::shared_ptr<AppState>& state, const SetupHost& 
   state->capture_error.set(started.error());
 }
 
-void log_hotkey_registration(const std::shared_ptr<platform::AppHandle>& app,
+void log_hotkey_registration(const std::shared_ptr<platform::AppHandle>& app, AppState& state,
                              const std::string& hotkey, const SetupHost& host) {
-  auto registered = register_hotkey(app, hotkey);
+  auto registered = apply_hotkey(app, state, hotkey);
   host.diagnostic(registered ? "[glidemark] hotkey: " + hotkey
                              : "[glidemark] hotkey failed: " + registered.error());
 }
@@ -117,7 +117,7 @@ std::expected<void, std::string> setup_with(const std::shared_ptr<platform::AppH
   }
 
   log_capture_start(state, host, app);
-  log_hotkey_registration(app, settings.hotkey, host);
+  log_hotkey_registration(app, *state, settings.hotkey, host);
   if (auto tray = build_tray(app); !tray) return std::unexpected(std::move(tray.error()));
 
   if (auto* main = app->window(kMainWindow)) {

@@ -9,7 +9,8 @@
 // It writes four kinds of line on standard error, and no others:
 //   "[glidemark] capture ready: N multitouch device(s)" or
 //   "[glidemark] capture unavailable: <why>" (the text is also kept as the state's
-//   capture_error), and "[glidemark] hotkey: <text>" or "[glidemark] hotkey failed: <why>".
+//   capture_error), and "[glidemark] hotkey: <text>" or "[glidemark] hotkey failed: <why>"
+//   (why the shortcut is not active is also kept, for the user, as the state's hotkey_error).
 // Neither capture nor the hotkey stops start-up. A store that cannot be opened or migrated,
 // or a tray that cannot be built, fails setup with that error text.
 //

@@ -51,11 +51,13 @@ Answer command_warning(const std::string& command) {
 
 Answer get_status(platform::AppHandle& app, AppState& state) {
   const auto capture_error = state.capture_error.get();
+  const auto hotkey_error = state.hotkey_error.get();
   const bool paused = state.runtime->is_paused();
   const auto permissions = permissions::probe_permissions(*command_host(app)->privacy);
   recognizer::Json status = {
       {"capture_ok", !capture_error.has_value()},
       {"capture_error", capture_error ? recognizer::Json(*capture_error) : recognizer::Json()},
+      {"hotkey_error", hotkey_error ? recognizer::Json(*hotkey_error) : recognizer::Json()},
       {"paused", paused},
       {"permissions", permissions::permission_status_value(permissions)},
       {"version", kVersion},

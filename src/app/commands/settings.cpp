@@ -38,7 +38,7 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
   state.runtime->set_config(config);
 
   if (settings.hotkey != previous.hotkey) {
-    if (auto registered = register_hotkey(app, settings.hotkey); !registered) {
+    if (auto registered = apply_hotkey(app, state, settings.hotkey); !registered) {
       return reply_error(std::move(registered.error()));
     }
   }
