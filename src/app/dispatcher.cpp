@@ -207,8 +207,11 @@ struct Command {
   Runner run;
 };
 
-// A synchronous command: `keys` name the handler's named parameters, in order. The handler runs
-// to completion on the calling thread and its answer is sent at once.
+// A command: `keys` name the handler's named parameters, in order. The handler runs on the task
+// pool behind every command called before it, so that the main loop keeps answering while a
+// command works or waits for the database, and the answers come in call order. The handlers
+// reach windows, the tray and the hotkey only through the application handle, which does that
+// work on the main thread.
 template <typename... Params>
 Command command(std::string_view name, Answer (*handler)(Params...),
                 std::initializer_list<std::string_view> keys = {}) {
@@ -221,14 +224,17 @@ Command command(std::string_view name, Answer (*handler)(Params...),
   }
   return {name, [name, handler, keys = std::vector<std::string_view>(keys)](
                     const std::shared_ptr<platform::AppHandle>& app, platform::InvokeCall& call) {
-            // The JSON library copies and writes values recursively: a deep one is refused
-            // before any reader sees it.
-            if (platform::nests_deeper_than(call.args, platform::kMaxJsonNesting)) {
-              call.resolve(std::unexpected(nesting_error(name)));
-              return;
-            }
-            Decoding decoding{.app = app, .args = call.args, .command = name, .keys = keys};
-            call.resolve(decode_and_run(handler, decoding, std::index_sequence_for<Params...>{}));
+            app->spawn_in_order([name, handler, keys, app, call = std::move(call)] {
+              // The JSON library copies and writes values recursively: a deep one is refused
+              // before any reader sees it.
+              if (platform::nests_deeper_than(call.args, platform::kMaxJsonNesting)) {
+                call.resolve(std::unexpected(nesting_error(name)));
+                return;
+              }
+              Decoding decoding{.app = app, .args = call.args, .command = name, .keys = keys};
+              call.resolve(
+                  decode_and_run(handler, decoding, std::index_sequence_for<Params...>{}));
+            });
           }};
 }
 

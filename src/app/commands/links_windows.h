@@ -1,5 +1,6 @@
 // The link and window commands, and open_url, the one way the program opens a link. They take
-// no lock of the program's own. Main thread.
+// no lock of the program's own. Run by the dispatcher's lane; the window work itself happens
+// on the main thread through the application handle.
 #pragma once
 
 #include <string>

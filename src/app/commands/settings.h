@@ -1,6 +1,7 @@
 // The settings and pause commands. save_settings stores the record, then applies it to the
 // running program (capture configuration, launch at login, hotkey) and emits
-// "settings:changed" with the saved record; set_paused emits "status:changed". Main thread.
+// "settings:changed" with the saved record; set_paused emits "status:changed". Run by the
+// dispatcher's lane; the hotkey is registered on the main thread through the application handle.
 #pragma once
 
 #include <memory>
