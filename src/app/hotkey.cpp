@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "actions/key_names.h"
 #include "app/app_state.h"
 #include "platform/keyboard.h"
+#include "recognizer/key_labels.h"
 
 namespace glidemark::app {
 
@@ -24,14 +26,6 @@ std::optional<std::uint64_t> shortcut_modifier(std::string_view lowered) {
   auto flag = actions::modifier_flag_for_name(lowered);
   if (!flag || *flag == platform::kFlagSecondaryFn) return std::nullopt;
   return flag;
-}
-
-// The Linux name of a modifier flag, in the words desktops show.
-std::string_view linux_modifier_name(std::uint64_t flag) {
-  if (flag == platform::kFlagCommand) return "Super";
-  if (flag == platform::kFlagControl) return "Ctrl";
-  if (flag == platform::kFlagAlternate) return "Alt";
-  return "Shift";
 }
 
 }  // namespace
@@ -77,17 +71,14 @@ std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform:
 }
 
 std::string linux_shortcut_name(const std::string& text) {
-  std::string name;
+  std::vector<std::string> parts;
   std::string_view rest = text;
   for (auto plus = rest.find('+'); plus != std::string_view::npos; plus = rest.find('+')) {
-    const auto flag = shortcut_modifier(ascii_lower(rest.substr(0, plus)));
-    name += linux_modifier_name(flag.value_or(0));
-    name += '+';
+    parts.emplace_back(rest.substr(0, plus));
     rest.remove_prefix(plus + 1);
   }
-  std::string key = ascii_lower(rest);
-  if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
-  return name + key;
+  parts.emplace_back(rest);
+  return recognizer::chord_label(parts);
 }
 
 std::string hotkey_taken_message(const std::string& text) {

@@ -27,9 +27,9 @@ struct AppState;
 [[nodiscard]] std::expected<void, std::string> register_hotkey(
     const std::shared_ptr<platform::AppHandle>& app, const std::string& text);
 
-// A hotkey text named as Linux desktops show a shortcut: the modifiers as Ctrl, Alt, Shift and
-// Super, then the key with its first letter capitalised, in the text's order and joined by "+"
-// ("alt+space" gives "Alt+Space", "cmd+shift+k" gives "Super+Shift+K"). `text` must parse.
+// A hotkey text named as Linux desktops show a shortcut, the same as the pages show it: each
+// part's display form (recognizer/key_labels.h), in the text's order and joined by "+"
+// ("alt+space" gives "Alt+Space", "cmd+shift+k" gives "Super+Shift+K").
 [[nodiscard]] std::string linux_shortcut_name(const std::string& text);
 
 // What the user is told when a parsed hotkey could not be registered, naming it the Linux way:

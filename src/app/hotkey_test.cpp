@@ -134,7 +134,7 @@ TEST(LinuxShortcutName, NamesTheModifiersAsLinuxDesktopsDoAndCapitalisesTheKey) 
       {"Alt+Space", "Alt+Space"},
       {"ctrl+shift+g", "Ctrl+Shift+G"},
       {"cmd+option+f7", "Super+Alt+F7"},
-      {"CONTROL+meta+pageup", "Ctrl+Super+Pageup"},
+      {"CONTROL+meta+pageup", "Ctrl+Super+Page Up"},
       {"shift+[", "Shift+["},
   };
   for (const auto& c : cases) {
