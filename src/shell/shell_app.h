@@ -50,6 +50,9 @@ class ShellApp final : public platform::AppHandle,
   platform::LaunchAtLogin& launch_at_login() override { return *login_; }
   std::expected<void, std::string> open_url(const std::string& url) override;
   void spawn_blocking(std::function<void()> task) override { pool_.spawn(std::move(task)); }
+  void spawn_in_order(std::function<void()> task) override {
+    pool_.spawn_in_order(std::move(task));
+  }
   platform::StateRegistry& state() override { return state_; }
   void request_exit(int code) override;
 
