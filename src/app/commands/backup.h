@@ -12,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/commands/answer.h"
 #include "recognizer/records.h"
+#include "store/bindings.h"
 
 namespace glidemark::app::commands {
 
@@ -19,10 +20,7 @@ inline constexpr const char* kNotABackup = "That doesn't look like a Glidemark b
 inline constexpr const char* kNewerBackup = "That backup came from a newer version of Glidemark.";
 
 // One gesture of a backup: what defines it, and whether it is on.
-struct BackupEntry {
-  recognizer::BindingInput input;
-  bool enabled = true;
-};
+using BackupEntry = store::NewBinding;
 
 // A backup file as read.
 struct ConfigFile {
@@ -50,9 +48,9 @@ struct ConfigFile {
 // Appends the entries of the backup `json` as new bindings and answers how many. Refuses an
 // unreadable text ("That doesn't look like a Glidemark backup.") and a version other than 1
 // ("That backup came from a newer version of Glidemark."), importing nothing. Skips entries
-// with fewer than 2 points or a blank name; an entry that was off comes back off. Stops at the
-// first store failure (earlier entries stay, no event); otherwise emits "bindings:changed"
-// once, also when nothing was added.
+// with fewer than 2 points or a blank name; an entry that was off comes back off. Stores the rest
+// in one transaction: a store failure stores none of them and is the answer, with no event;
+// otherwise emits "bindings:changed" once, after the commit, also when nothing was added.
 [[nodiscard]] Answer import_config(platform::AppHandle& app, AppState& state,
                                    const std::string& json);
 
