@@ -107,12 +107,12 @@ describe("the result", () => {
     await armed();
     await draw(zigzag);
     await emit("hud:result", matched);
-    await page().getByText("Mission Control").waitFor();
+    await page().getByText("Window overview").waitFor();
     await emit("hud:action-failed", "Locking the screen isn't available on this desktop.");
     await page().getByText("Matched, but its action failed").waitFor();
     expect(await page().getByText("Locking the screen isn't available on this desktop.").isVisible()).toBe(true);
     expect(await page().getByText("Circle", { exact: true }).isVisible()).toBe(true);
-    expect(await page().getByText("Mission Control").count()).toBe(0);
+    expect(await page().getByText("Window overview").count()).toBe(0);
     expect(await page().getByText("✓").count()).toBe(0);
     // The next drawing starts without it.
     await emit("hud:armed");
