@@ -43,7 +43,6 @@ export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish:
           points={drawn.points}
           breaks={drawn.breaks}
           live={capture.live}
-          liveBreaks={capture.liveBreaks}
           armed={capture.armed}
           onArm={capture.arm}
           onStroke={onStroke}

@@ -4,20 +4,20 @@
 
 import { motion } from "framer-motion";
 import { Hand, RotateCcw } from "lucide-react";
-import type { ReactNode } from "react";
-import { StrokeCanvas } from "../../shared/canvas/stroke-canvas";
+import { useCallback, type ReactNode } from "react";
+import { StrokeCanvas, type StrokeCanvasHandle } from "../../shared/canvas/stroke-canvas";
 import type { TrailTone } from "../../shared/canvas/trail";
 import type { Point } from "../../shared/records";
 import { Button } from "../controls/button";
 import { drawingLive } from "./capture-state";
-import type { StrokeHandler } from "./use-capture";
+import type { LiveStroke, StrokeHandler } from "./use-capture";
 
 export interface RecordingSurfaceProps {
   /** The owner's last finished stroke, shown while idle. */
   points: Point[];
   breaks?: number[];
-  live: Point[];
-  liveBreaks: number[];
+  /** The hook's live stroke: shown while armed and drawn, each further point without a render. */
+  live: LiveStroke;
   armed: boolean;
   onArm: () => void;
   /** The owner's stroke callback, for mouse strokes too. */
@@ -42,7 +42,6 @@ export function RecordingSurface({
   points,
   breaks = noBreaks,
   live,
-  liveBreaks,
   armed,
   onArm,
   onStroke,
@@ -57,10 +56,17 @@ export function RecordingSurface({
   // the trackpad sends a point, the owner's stroke (a preset, a mouse stroke, the shape being
   // edited) stays visible instead of an empty surface.
   const liveStroke = drawingLive({ armed, live });
+  const trail = useCallback(
+    (handle: StrokeCanvasHandle | null) => {
+      live.trail = handle;
+    },
+    [live],
+  );
   return (
     <StrokeCanvas
-      points={liveStroke ? live : points}
-      breaks={liveStroke ? liveBreaks : breaks}
+      ref={trail}
+      points={liveStroke ? live.points : points}
+      breaks={liveStroke ? live.breaks : breaks}
       dimmed={!liveStroke && hasStroke}
       tone={tone}
       onStroke={onStroke}
@@ -75,7 +81,7 @@ export function RecordingSurface({
           <span className="eyebrow text-accent">Listening</span>
         </div>
       )}
-      {armed && live.length === 0 && (
+      {armed && live.points.length === 0 && (
         <div className={centred}>
           <motion.div animate={{ y: [0, -6, 0] }} transition={{ duration: 2.4, ...forever }}>
             <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
