@@ -7,7 +7,7 @@ import { flushSync } from "react-dom";
 import { RecordingSurface } from "../../main/recording/recording-surface";
 import { simplifyStroke } from "../../main/recording/simplify-stroke";
 import { useCapture, type Capture } from "../../main/recording/use-capture";
-import { mountPage } from "../../shared/page";
+import { mountMainPage } from "../../main/mount-main-page";
 import type { Point, Stroke } from "../../shared/records";
 import { applyTheme } from "../../shared/theme";
 
@@ -69,4 +69,4 @@ function RecordingPage() {
   return <div style={{ width: 560, padding: 20 }}>{options.mounted && <Owner active={options.active} />}</div>;
 }
 
-mountPage(<RecordingPage />);
+mountMainPage(<RecordingPage />);
