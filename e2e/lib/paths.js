@@ -14,12 +14,14 @@ export const programPath = process.env.GLIDEMARK_BINARY || join(buildDir, "glide
 
 // The multitouch frameworks a test can start the program with: the scripted build without
 // devices (the default, the same on every machine), the scripted build with one device, the
-// one-device build that plays the frames a test writes (trackpad.js), and null for the
-// program's own evdev build.
+// one-device build that plays the frames a test writes (trackpad.js), the played build whose
+// device is connected later by a "connect" line of those frames, and null for the program's
+// own evdev build.
 export const multitouch = {
   none: join(buildDir, "libglidemark_multitouch_scripted.so"),
   one: join(buildDir, "libglidemark_multitouch_scripted_one_device.so"),
   played: join(buildDir, "libglidemark_multitouch_played.so"),
+  later: join(buildDir, "libglidemark_multitouch_played_later.so"),
   real: null,
 };
 

@@ -6,6 +6,8 @@ export const hudTitle = "Glidemark HUD";
 export const lines = {
   captureUnavailable: "[glidemark] capture unavailable: no multitouch devices found",
   captureReadyOne: "[glidemark] capture ready: 1 multitouch device(s)",
+  // How often a line has come: the program writes a capture line again when touchpads change.
+  count: (text, line) => text.split(line).length - 1,
   hotkey: "[glidemark] hotkey: Alt+Space",
   hotkeyTaken: "[glidemark] hotkey failed: Couldn't register Alt+Space: it may already be taken. (",
 };

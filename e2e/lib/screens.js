@@ -123,7 +123,7 @@ export async function walkFirstStart(t, theme) {
 
   await click(session, "Get started");
   await waitForText(session, "One permission");
-  await looks.look("onboarding-permission", theme, ["Allow", "Settings", "Skip for now"]);
+  await looks.look("onboarding-permission", theme, ["Check again", "Skip for now"]);
 
   await click(session, "Skip for now");
   await waitForText(session, "Try it — draw a circle");
@@ -210,7 +210,7 @@ export async function walkEditor(t, theme) {
   await waitForText(session, "What should this gesture do?");
   await looks.look("editor-action-keys", theme, ["Run a command", "Press keys", "Open something", "System control", "Back", "Continue"]);
 
-  await click(session, "⌘S");
+  await click(session, "Ctrl+S");
   await waitForText(session, "Press any shortcut…");
   await saveScreenshot(desktop, `editor-key-recorder-${theme}`);
   await pressChord(session, [Key.CONTROL, Key.ALT, "k"]);
@@ -256,8 +256,7 @@ export async function walkStudioAndSettings(t, theme) {
     { row: "Shortcut" },
     "Wait between strokes",
     "Default sensitivity",
-    "Allow",
-    "Open Settings",
+    "Check again",
     "Light",
     "Dark",
     "Auto",

@@ -63,6 +63,15 @@ export class Trackpad {
     return this.write(drawingFrames(strokes, options));
   }
 
+  // With the build whose device comes later (devices "later"): connects the touchpad, or
+  // takes it away.
+  connect() {
+    return this.write("connect\n");
+  }
+  disconnect() {
+    return this.write("disconnect\n");
+  }
+
   // Lifts every finger.
   lift() {
     return this.write(`${FRAME_MS}\n`);

@@ -36,10 +36,10 @@ test("a gesture drawn with the mouse and bound to recorded keys is listed after 
   await createGesture(first.page, desktop, {
     shape: zedPoints(),
     chord: "super+shift+k",
-    shownChord: "⌘⇧K",
+    shownChord: "Super+Shift+K",
     name: "Kill line",
   });
-  const card = { name: "Kill line", summary: "⌘ ⇧ K" };
+  const card = { name: "Kill line", summary: "Super+Shift+K" };
   await waitForCards(first.page, [card]);
   await first.page.waitForText("1/1 ACTIVE");
   if (shots) await desktop.screenshot("gestures-after-create");

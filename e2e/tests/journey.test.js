@@ -14,7 +14,7 @@ import { circlePoints, zedPoints } from "../lib/page.js";
 import { hudTitle } from "../lib/program.js";
 
 const shots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
-const undo = { name: "Undo", summary: "⌃ ⇧ Z" };
+const undo = { name: "Undo", summary: "Ctrl+Shift+Z" };
 const undoAction = { type: "keybind", keys: ["ctrl", "shift", "z"] };
 
 // The download folder a desktop session names in its user-dirs.dirs.
@@ -36,10 +36,17 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   if (shots) await desktop.screenshot("journey-welcome");
   await page.click("button", "Get started");
   await page.waitForText("One permission");
-  await page.waitForText("Lets Glidemark read trackpad gestures.");
-  await page.find("button", "Allow");
   const { value: status } = await session.invoke("get_status");
   assert.notEqual(status.permissions.input_monitoring, "granted");
+  // What it means and what to do, and a check that answers at once with the same.
+  const meaning =
+    status.permissions.input_monitoring === "denied"
+      ? 'The touchpad can\'t be read. Add your user to the "input" group, then log out and back in.'
+      : "No touchpad was found. Connect one, then check again.";
+  await page.waitForText(meaning);
+  await page.click("button", "Check again");
+  await page.find("button", "Check again");
+  await page.waitForText(meaning);
   await page.click("button", "Skip for now");
 
   await page.waitForText("Try it — draw a circle");
@@ -49,7 +56,7 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.click("button", "Make my first gesture");
 
   // The editor opens for a first gesture.
-  await createGesture(page, desktop, { shape: zedPoints(), chord: "ctrl+shift+z", shownChord: "⌃⇧Z", name: undo.name });
+  await createGesture(page, desktop, { shape: zedPoints(), chord: "ctrl+shift+z", shownChord: "Ctrl+Shift+Z", name: undo.name });
   await waitForCards(page, [undo]);
 
   // The studio: two clean attempts at it in a row.
@@ -68,14 +75,14 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.waitForText("This would fire.");
   // The result names the gesture and what it would do, in the recogniser's own words.
   await page.find(".plate .font-semibold", undo.name);
-  await page.waitForText("ctrl + shift + z");
+  await page.waitForText("Ctrl+Shift+Z");
 
   // Settings: dark, and a new shortcut recorded with real keys, which then arms a drawing.
   await page.click("nav button", "Settings");
   await page.click("button", "Dark");
   await page.waitFor(`document.documentElement.dataset.theme === "dark"`, "the dark theme");
-  await recordChord(page, desktop, "⌥space", "ctrl+shift+g", "⌃⇧G");
-  await page.waitForText("Currently ⌃ ⇧ G");
+  await recordChord(page, desktop, "Alt+Space", "ctrl+shift+g", "Ctrl+Shift+G");
+  await page.waitForText("Currently Ctrl+Shift+G");
   await desktop.pressKeys("ctrl+shift+g");
   await desktop.waitForWindow(hudTitle);
   await desktop.pressKeys("ctrl+shift+g");

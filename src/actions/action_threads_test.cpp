@@ -35,7 +35,7 @@ TEST(WaitActionOutcome, AnswersTheOutcomeOfARunBinding) {
   RecordingDesktopControls desktop;
   EXPECT_EQ(shown(*wait_action_outcome(start_binding_action(KeybindAction{{"ctrl", "up"}},
                                                             ActionHost{keyboard, desktop}))),
-            "ok: Sent ctrl+up");
+            "ok: Sent Ctrl+Up");
   EXPECT_EQ(shown(*wait_action_outcome(
                 start_binding_action(KeybindAction{{"cmd"}}, ActionHost{keyboard, desktop}))),
             "error: A shortcut needs a key, not just modifiers.");
@@ -128,7 +128,7 @@ TEST(StartGestureAction, RunsOnADetachedActionThreadAndReportsTheFailure) {
   EXPECT_EQ(app.events(),
             (std::vector<EmittedEvent>{
                 {"action:failed",
-                 R"("Couldn't reach the keyboard. Grant Accessibility access in Settings.")"}}));
+                 R"("Keys can't be sent: this display doesn't offer XTest. Gestures that press keys need an X11 session.")"}}));
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 namespace glidemark::actions {
 
 // Lower-cases the command (full Unicode) and answers the phrase of the first rule that holds:
-// "deletes files recursively", "formats a filesystem", "writes raw disk blocks", "shuts the
-// machine down", "erases a disk", "is a fork bomb", "force-quits applications"; none when no
-// rule holds.
+// "deletes files recursively" (rm with -r or -f), "formats a filesystem" (mkfs), "writes raw
+// disk blocks" (dd, or output redirected onto a disk device such as /dev/sda), "shuts the
+// machine down" (shutdown, reboot, halt, poweroff, and so systemctl's), "erases a disk"
+// (diskutil's erase commands, wipefs), "is a fork bomb", "force-quits applications" (killall),
+// "deletes the files it finds" (find with -delete), "overwrites files beyond recovery" (shred),
+// "changes the permissions of every file" and "changes the owner of every file" (chmod or chown,
+// recursive, with the root folder "/" as an argument); none when no rule holds.
 [[nodiscard]] std::optional<std::string> command_warning(std::string_view command);
 
 // True when some word of `text` equals `word` byte for byte. Words are the maximal runs of word

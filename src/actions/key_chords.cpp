@@ -5,6 +5,7 @@
 
 #include "actions/key_names.h"
 #include "actions/unicode_text.h"
+#include "recognizer/key_labels.h"
 
 namespace glidemark::actions {
 namespace {
@@ -14,15 +15,6 @@ constexpr std::uint64_t kDefinedFlagBits = 0xff0100;
 
 constexpr std::int64_t kSystemKeyDown = 0xa00;
 constexpr std::int64_t kSystemKeyUp = 0xb00;
-
-std::string join_names(const std::vector<std::string>& keys) {
-  std::string joined;
-  for (const auto& name : keys) {
-    if (!joined.empty()) joined += '+';
-    joined += name;
-  }
-  return joined;
-}
 
 }  // namespace
 
@@ -44,14 +36,14 @@ ActionOutcome send_key_chord(const std::vector<std::string>& keys, platform::Key
 
   auto source = keyboard.open_source();
   if (!source) {
-    return std::unexpected("Couldn't reach the keyboard. Grant Accessibility access in Settings.");
+    return std::unexpected(kKeyboardUnreachable);
   }
   for (bool down : {true, false}) {
     if (!(*source)->post_key({*key, down, flags & kDefinedFlagBits})) {
       return std::unexpected("Couldn't send the shortcut.");
     }
   }
-  return "Sent " + join_names(keys);
+  return "Sent " + recognizer::chord_label(keys);
 }
 
 std::expected<void, std::string> post_system_key(int key_type, platform::Keyboard& keyboard) {

@@ -22,13 +22,18 @@ inline constexpr int kSystemKeyPlay = 16;
 inline constexpr int kSystemKeyNext = 17;
 inline constexpr int kSystemKeyPrevious = 18;
 
+// Why no key can be sent: keys go through the X display's XTest extension.
+inline constexpr const char* kKeyboardUnreachable =
+    "Keys can't be sent: this display doesn't offer XTest. Gestures that press keys need an X11 "
+    "session.";
+
 // Each name is lower-cased (full Unicode, no trimming); modifier names add their flag, any other
 // name must be a key name and the last one wins. Posts the key down and then up, both with the
-// flags. Success: "Sent " and the names as given, joined with "+". Failures, checked in this
-// order: "This gesture has no shortcut set." (no names); "Don't know the key \"{name}\"." (the
-// first unknown name, as given; nothing is posted); "A shortcut needs a key, not just
-// modifiers."; "Couldn't reach the keyboard. Grant Accessibility access in Settings."; "Couldn't
-// send the shortcut." (a key-down already posted stays posted).
+// flags. Success: "Sent " and the chord as Linux shows it ("Sent Ctrl+Shift+G",
+// recognizer/key_labels.h). Failures, checked in this order: "This gesture has no shortcut set."
+// (no names); "Don't know the key \"{name}\"." (the first unknown name, as given; nothing is
+// posted); "A shortcut needs a key, not just modifiers."; `kKeyboardUnreachable`; "Couldn't send
+// the shortcut." (a key-down already posted stays posted).
 [[nodiscard]] ActionOutcome send_key_chord(const std::vector<std::string>& keys,
                                            platform::Keyboard& keyboard);
 

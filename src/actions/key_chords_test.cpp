@@ -123,14 +123,14 @@ TEST(SendKeyChord, PostsKeyDownThenUpWithTheCollectedFlags) {
     std::vector<PostedEvent> events;
   };
   const Case cases[] = {
-      {{"CMD", "Shift", "4"}, "Sent CMD+Shift+4", down_up(21, kCmd | kShift)},
-      {{"a", "cmd", "b"}, "Sent a+cmd+b", down_up(11, kCmd)},  // the last key wins
-      {{"enter"}, "Sent enter", down_up(36, 0)},
-      {{"fn", "f11"}, "Sent fn+f11", down_up(103, kFn)},
-      {{"ctrl", "down"}, "Sent ctrl+down", down_up(125, kCtrl)},
-      {{"command", "meta", "super", "x"}, "Sent command+meta+super+x", down_up(7, kCmd)},
+      {{"CMD", "Shift", "4"}, "Sent Super+Shift+4", down_up(21, kCmd | kShift)},
+      {{"a", "cmd", "b"}, "Sent A+Super+B", down_up(11, kCmd)},  // the last key wins
+      {{"enter"}, "Sent Enter", down_up(36, 0)},
+      {{"fn", "f11"}, "Sent Fn+F11", down_up(103, kFn)},
+      {{"ctrl", "down"}, "Sent Ctrl+Down", down_up(125, kCtrl)},
+      {{"command", "meta", "super", "x"}, "Sent Super+Super+Super+X", down_up(7, kCmd)},
       {{"control", "opt", "option", "alt", "function", "space"},
-       "Sent control+opt+option+alt+function+space",
+       "Sent Ctrl+Alt+Alt+Alt+Fn+Space",
        down_up(49, kCtrl | kAlt | kFn)},
       {{"\u212A"}, "Sent \u212A", down_up(40, 0)},  // the Kelvin sign lower-cases to k
   };
@@ -172,7 +172,7 @@ TEST(SendKeyChord, KeyboardFailures) {
     RecordingKeyboard keyboard;
     keyboard.fail_open_source();
     EXPECT_EQ(shown(send_key_chord(keys, keyboard)),
-              "error: Couldn't reach the keyboard. Grant Accessibility access in Settings.");
+              "error: Keys can't be sent: this display doesn't offer XTest. Gestures that press keys need an X11 session.");
   }
   {
     RecordingKeyboard keyboard;

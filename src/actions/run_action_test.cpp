@@ -105,7 +105,7 @@ TEST(KeybindAction, AnswersTheChordsOutcome) {
   RecordingKeyboard keyboard;
   RecordingDesktopControls desktop;
   EXPECT_EQ(shown(run_action(KeybindAction{{"ctrl", "up"}}, ActionHost{keyboard, desktop})),
-            "ok: Sent ctrl+up");
+            "ok: Sent Ctrl+Up");
   EXPECT_EQ(shown(run_action(KeybindAction{}, ActionHost{keyboard, desktop})),
             "error: This gesture has no shortcut set.");
 }

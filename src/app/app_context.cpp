@@ -4,8 +4,8 @@
 
 namespace glidemark::app {
 
-shell::AppContext generated_context(shell::WebAssetTable assets) {
-  shell::AppContext context;
+shell::ShellConfig generated_context(shell::WebAssetTable assets) {
+  shell::ShellConfig context;
   context.product = {
       .name = kProductName,
       .version = kVersion,

@@ -2,7 +2,7 @@
 // the pages' capability grant, the default window icon and the embedded pages (ui/dist).
 #pragma once
 
-#include "shell/app_context.h"
+#include "shell/shell_config.h"
 #include "shell/web_assets.h"
 
 namespace glidemark::app {
@@ -14,6 +14,6 @@ inline constexpr const char* kVersion = "1.0.0";
 [[nodiscard]] shell::WebAssetTable web_assets();
 
 // The filled configuration, with `assets` as the pages. Reads and writes nothing.
-[[nodiscard]] shell::AppContext generated_context(shell::WebAssetTable assets);
+[[nodiscard]] shell::ShellConfig generated_context(shell::WebAssetTable assets);
 
 }  // namespace glidemark::app

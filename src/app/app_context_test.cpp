@@ -52,7 +52,7 @@ TEST(EmbeddedPages, TheOverlayAndMainPagesAndTheirFallbacks) {
 }
 
 TEST(GeneratedContext, TwoHiddenWindowsMainFirstAndAThirtyTwoPixelIcon) {
-  const shell::AppContext context = generated_context(web_assets());
+  const shell::ShellConfig context = generated_context(web_assets());
   ASSERT_EQ(context.windows.size(), 2u);
   EXPECT_EQ(context.windows[0].label, "main");
   EXPECT_EQ(context.windows[1].label, "hud");

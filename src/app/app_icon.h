@@ -3,7 +3,7 @@
 // RGBA pixels. Pure; any thread may call.
 #pragma once
 
-#include "shell/app_context.h"
+#include "shell/shell_config.h"
 
 namespace glidemark::app {
 

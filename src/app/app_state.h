@@ -1,9 +1,9 @@
 // `AppState`: the one application state of the process, built and registered by setup and
 // reached by every command handler, the tray and hotkey callbacks and the capture thread. It
 // holds the shared handles (the database, the gesture runtime and the overlay control, each
-// with its own locks) and three small values, each behind a lock of its own: the recording
-// session counter, why capture failed to start, and whether the main window records. Nothing
-// replaces it once registered; it lives until the process exits.
+// with its own locks) and four small values, each behind a lock of its own: the recording
+// session counter, why capture failed to start, why the hotkey is not active, and whether the
+// main window records. Nothing replaces it once registered; it lives until the process exits.
 //
 // Thread-safety: every field may be used from any thread; each access takes the one lock of
 // its field, so no code holds two of them at once.
@@ -33,6 +33,9 @@ struct AppState {
   Locked<std::uint64_t> session{0};
   // Why trackpad capture failed to start; absent while capture runs. Written only at start-up.
   Locked<std::optional<std::string>> capture_error;
+  // Why the shortcut of the settings is not active, as a sentence for the user; absent while it
+  // is registered. Written by every registration of the hotkey (start-up and save_settings).
+  Locked<std::optional<std::string>> hotkey_error;
   // True between start_recording and stop_recording.
   Locked<bool> recording{false};
 };

@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "actions/key_names.h"
 #include "app/app_state.h"
 #include "platform/keyboard.h"
+#include "recognizer/key_labels.h"
 
 namespace glidemark::app {
 
@@ -66,6 +68,40 @@ std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform:
                            registered.error() + ")");
   }
   return {};
+}
+
+std::string linux_shortcut_name(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string_view rest = text;
+  for (auto plus = rest.find('+'); plus != std::string_view::npos; plus = rest.find('+')) {
+    parts.emplace_back(rest.substr(0, plus));
+    rest.remove_prefix(plus + 1);
+  }
+  parts.emplace_back(rest);
+  return recognizer::chord_label(parts);
+}
+
+std::string hotkey_taken_message(const std::string& text) {
+  return linux_shortcut_name(text) +
+         " isn't active because another program (often the window manager) holds it; choose "
+         "another shortcut.";
+}
+
+std::expected<void, std::string> apply_hotkey(const std::shared_ptr<platform::AppHandle>& app,
+                                              AppState& state, const std::string& text) {
+  auto registered = register_hotkey(app, text);
+  std::optional<std::string> error;
+  if (!registered) {
+    auto parsed = parse_hotkey(text);
+    error = parsed ? hotkey_taken_message(text) : parsed.error();
+  }
+  bool changed = false;
+  state.hotkey_error.update([&](std::optional<std::string> before) {
+    changed = before != error;
+    return error;
+  });
+  if (changed) (void)app->emit("status:changed", "null");
+  return registered;
 }
 
 void on_hotkey(platform::AppHandle& app, platform::ShortcutState state) {

@@ -12,6 +12,8 @@
 
 namespace glidemark::app {
 
+struct AppState;
+
 // Reads a hotkey text: modifier names, then one key name, joined by "+" ("Alt+Space",
 // "cmd+shift+k"; letter case is ignored). The modifiers are the families of "cmd", "ctrl",
 // "alt" and "shift"; the key is one of the key names a chord may use. Failure: "\"{text}\" isn't
@@ -24,6 +26,23 @@ namespace glidemark::app {
 // no shortcut of the program is registered any more.
 [[nodiscard]] std::expected<void, std::string> register_hotkey(
     const std::shared_ptr<platform::AppHandle>& app, const std::string& text);
+
+// A hotkey text named as Linux desktops show a shortcut, the same as the pages show it: each
+// part's display form (recognizer/key_labels.h), in the text's order and joined by "+"
+// ("alt+space" gives "Alt+Space", "cmd+shift+k" gives "Super+Shift+K").
+[[nodiscard]] std::string linux_shortcut_name(const std::string& text);
+
+// What the user is told when a parsed hotkey could not be registered, naming it the Linux way:
+// "{name} isn't active because another program (often the window manager) holds it; choose
+// another shortcut."
+[[nodiscard]] std::string hotkey_taken_message(const std::string& text);
+
+// `register_hotkey` for the hotkey of the settings (setup and save_settings), keeping its
+// outcome in `state.hotkey_error`: absent on success, the parse message for a text that does not
+// parse, `hotkey_taken_message` for one that could not be registered. Emits "status:changed"
+// when that value changed. Answers what register_hotkey answered.
+[[nodiscard]] std::expected<void, std::string> apply_hotkey(
+    const std::shared_ptr<platform::AppHandle>& app, AppState& state, const std::string& text);
 
 // One edge of a press of the registered shortcut. A release does nothing; so does a press while
 // the main window records or while the trigger is "fingers". Armed: disarms, emits "hud:cancel"

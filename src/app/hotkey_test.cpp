@@ -126,5 +126,46 @@ TEST_F(HotkeyTest, ARefusedRegistrationLeavesNoShortcut) {
               ElementsAre("shortcuts.unregister_all", "shortcuts.register 1179648 40"));
 }
 
+TEST(LinuxShortcutName, NamesTheModifiersAsLinuxDesktopsDoAndCapitalisesTheKey) {
+  struct Case {
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {"Alt+Space", "Alt+Space"},
+      {"ctrl+shift+g", "Ctrl+Shift+G"},
+      {"cmd+option+f7", "Super+Alt+F7"},
+      {"CONTROL+meta+pageup", "Ctrl+Super+Page Up"},
+      {"shift+[", "Shift+["},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(linux_shortcut_name(c.text), c.name);
+  }
+}
+
+TEST_F(HotkeyTest, ApplyingKeepsWhyTheShortcutIsNotActiveAndAnnouncesEachChange) {
+  app_->fail_calls("shortcuts.register");
+  EXPECT_FALSE(apply_hotkey(app_, *state_, "alt+space"));
+  EXPECT_EQ(state_->hotkey_error.get(),
+            "Alt+Space isn't active because another program (often the window manager) holds "
+            "it; choose another shortcut.");
+  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed"));
+
+  // The same outcome again changes nothing the pages show.
+  EXPECT_FALSE(apply_hotkey(app_, *state_, "alt+space"));
+  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed"));
+
+  EXPECT_FALSE(apply_hotkey(app_, *state_, "Hyper+G"));
+  EXPECT_EQ(state_->hotkey_error.get(), "\"Hyper+G\" isn't a shortcut Glidemark understands.");
+
+  app_->stop_failing("shortcuts.register");
+  app_->clear();
+  EXPECT_TRUE(apply_hotkey(app_, *state_, "ctrl+shift+g"));
+  EXPECT_EQ(state_->hotkey_error.get(), std::nullopt);
+  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed"));
+  EXPECT_TRUE(apply_hotkey(app_, *state_, "ctrl+shift+g"));
+  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed"));
+}
+
 }  // namespace
 }  // namespace glidemark::app

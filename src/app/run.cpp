@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
 struct ContextBuild {
-  std::optional<shell::AppContext> context;
+  std::optional<shell::ShellConfig> context;
   std::string failure;
 };
 
@@ -38,7 +38,7 @@ void* build_context(void* data) {
 }
 
 // Builds the context on a thread with an 8 MiB stack and waits for it.
-shell::AppContext context_on_large_stack() {
+shell::ShellConfig context_on_large_stack() {
   ContextBuild build;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

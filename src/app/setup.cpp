@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "app/commands/settings.h"
 #include "app/hotkey.h"
 #include "app/main_window.h"
 #include "app/tray_menu.h"
@@ -46,20 +47,34 @@ std::string multitouch_library() {
 
 void log_capture_start(const std::shared_ptr<AppState>& state, const SetupHost& host,
                        const std::shared_ptr<platform::AppHandle>& app) {
-  auto started = host.start_capture(
+  // The report outlives setup (touchpads come and go later) but not the state or the app.
+  auto report = [weak_state = std::weak_ptr<AppState>(state),
+                 weak_app = std::weak_ptr<platform::AppHandle>(app),
+                 diagnostic = host.diagnostic](const capture::Result<std::string>& outcome,
+                                               bool at_start) {
+    const auto shared_state = weak_state.lock();
+    if (!shared_state) return;
+    if (outcome) {
+      diagnostic("[glidemark] capture ready: " + *outcome);
+      shared_state->capture_error.set(std::nullopt);
+    } else {
+      diagnostic("[glidemark] capture unavailable: " + outcome.error());
+      shared_state->capture_error.set(outcome.error());
+    }
+    if (at_start) return;
+    if (const auto shared_app = weak_app.lock()) {
+      (void)shared_app->emit(commands::kStatusChanged, "null");
+    }
+  };
+  host.start_capture(
       capture_services(state, app,
-                       actions::ActionHost{.keyboard = host.keyboard, .desktop = host.desktop}));
-  if (started) {
-    host.diagnostic("[glidemark] capture ready: " + *started);
-    return;
-  }
-  host.diagnostic("[glidemark] capture unavailable: " + started.error());
-  state->capture_error.set(started.error());
+                       actions::ActionHost{.keyboard = host.keyboard, .desktop = host.desktop}),
+      std::move(report));
 }
 
-void log_hotkey_registration(const std::shared_ptr<platform::AppHandle>& app,
+void log_hotkey_registration(const std::shared_ptr<platform::AppHandle>& app, AppState& state,
                              const std::string& hotkey, const SetupHost& host) {
-  auto registered = register_hotkey(app, hotkey);
+  auto registered = apply_hotkey(app, state, hotkey);
   host.diagnostic(registered ? "[glidemark] hotkey: " + hotkey
                              : "[glidemark] hotkey failed: " + registered.error());
 }
@@ -87,9 +102,10 @@ SetupHost desktop_host() {
       .keyboard = keyboard,
       .desktop = desktop,
       .start_capture =
-          [library = multitouch_library()](capture::CaptureServices services) {
+          [library = multitouch_library()](capture::CaptureServices services,
+                                           capture::CaptureReport report) {
             platform::LinuxPrivacy privacy;
-            return capture::start_capture(std::move(services), privacy, library);
+            (void)capture::start_capture(std::move(services), privacy, library, std::move(report));
           },
       .diagnostic =
           [](const std::string& line) {
@@ -117,7 +133,7 @@ std::expected<void, std::string> setup_with(const std::shared_ptr<platform::AppH
   }
 
   log_capture_start(state, host, app);
-  log_hotkey_registration(app, settings.hotkey, host);
+  log_hotkey_registration(app, *state, settings.hotkey, host);
   if (auto tray = build_tray(app); !tray) return std::unexpected(std::move(tray.error()));
 
   if (auto* main = app->window(kMainWindow)) {

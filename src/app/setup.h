@@ -9,9 +9,12 @@
 // It writes four kinds of line on standard error, and no others:
 //   "[glidemark] capture ready: N multitouch device(s)" or
 //   "[glidemark] capture unavailable: <why>" (the text is also kept as the state's
-//   capture_error), and "[glidemark] hotkey: <text>" or "[glidemark] hotkey failed: <why>".
+//   capture_error), and "[glidemark] hotkey: <text>" or "[glidemark] hotkey failed: <why>"
+//   (why the shortcut is not active is also kept, for the user, as the state's hotkey_error).
 // Neither capture nor the hotkey stops start-up. A store that cannot be opened or migrated,
-// or a tray that cannot be built, fails setup with that error text.
+// or a tray that cannot be built, fails setup with that error text. When touchpads appear or
+// go later, capture writes the same line for its new outcome, sets or clears capture_error to
+// match and emits "status:changed", on the framework's thread.
 //
 // The multitouch framework is the program's own build beside the executable, unless the
 // environment variable GLIDEMARK_MULTITOUCH_LIBRARY names another build of it: end-to-end
@@ -28,6 +31,7 @@
 
 #include "capture/capture_loop.h"
 #include "capture/multitouch_loader.h"
+#include "capture/start_capture.h"
 #include "platform/app_handle.h"
 #include "platform/cursor.h"
 #include "platform/desktop_controls.h"
@@ -52,8 +56,9 @@ struct SetupHost {
   platform::Keyboard& keyboard;
   // Where the built-in desktop controls go. Must outlive every action thread (the process).
   platform::DesktopControls& desktop;
-  // Starts capture with the given services: answers "N multitouch device(s)" or the error.
-  std::function<capture::Result<std::string>(capture::CaptureServices)> start_capture;
+  // Starts capture with the given services, telling the report its outcome ("N multitouch
+  // device(s)" or the error) before it returns, and each later change of it.
+  std::function<void(capture::CaptureServices, capture::CaptureReport)> start_capture;
   // Writes one diagnostic line (given without its line feed).
   std::function<void(const std::string& line)> diagnostic;
 };

@@ -67,9 +67,9 @@ class SetupTest : public ::testing::Test {
         .keyboard = keyboard,
         .desktop = desktop,
         .start_capture =
-            [this](capture::CaptureServices services) {
-              return capture::start_capture_with(cell_, kScripted, capture::on_contact_frame,
-                                                 std::move(services), privacy_);
+            [this](capture::CaptureServices services, capture::CaptureReport report) {
+              (void)capture::start_capture_with(cell_, kScripted, capture::on_contact_frame,
+                                                std::move(services), privacy_, std::move(report));
             },
         .diagnostic = [this](const std::string& line) { lines_.push_back(line); },
     };

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,15 @@ inline constexpr const char* kNoMultitouchDevices = "no multitouch devices found
 [[nodiscard]] Result<MTRegisterContactFrameCallbackFn> resolve_mt_register_contact_frame_callback(
     void* library);
 [[nodiscard]] Result<MTDeviceStartFn> resolve_mt_device_start(void* library);
+// Our frameworks' device watch (platform/multitouch/multitouch.h); null when the library has
+// none, as other builds of the framework do not.
+[[nodiscard]] MTDeviceWatchFn resolve_mt_device_watch(void* library);
+
+// Told the number of devices present each time a device appears or goes after the start, on
+// a thread of the framework's. The calls come one at a time, in the order of the changes,
+// while the watch's own lock is held (so a count never overtakes a later one): the callee
+// takes only locks of its own and never calls into the framework.
+using DeviceCountChanged = std::function<void(std::size_t present)>;
 
 // Loads the framework at `path`, registers `callback` on every device of its list and starts
 // each device (registration and start of one device before the next is taken), and answers
@@ -53,7 +63,14 @@ inline constexpr const char* kNoMultitouchDevices = "no multitouch devices found
 // unchanged; "no multitouch devices found" when the list is null or holds no device.
 // Device callbacks may start arriving, on the framework's threads, as soon as the first
 // device is started.
+//
+// When the framework has a device watch and `changed` is given, a device that appears later
+// is registered and started as a listed one and `changed` is told the new count, as it is
+// when a device goes; the library then stays loaded also after "no multitouch devices found",
+// so a touchpad connected later is still read. Without a watch nothing changes after the
+// start.
 [[nodiscard]] Result<std::size_t> start_multitouch(const std::string& path,
-                                                   MTContactFrameCallback callback);
+                                                   MTContactFrameCallback callback,
+                                                   DeviceCountChanged changed = {});
 
 }  // namespace glidemark::capture

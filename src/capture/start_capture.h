@@ -14,6 +14,7 @@
 // the cell set, starts no thread and lets go of the services.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "capture/capture_loop.h"
@@ -28,12 +29,16 @@ inline constexpr const char* kTouchpadUnreadable =
     "The touchpad can't be read. Add your user to the \"input\" group, then log out and back "
     "in.";
 
+// An outcome of capture: the device-count text or the error text. `at_start` is true for the
+// outcome of the start itself, false for a change while the program runs.
+using CaptureReport = std::function<void(const Result<std::string>& outcome, bool at_start)>;
+
 // Starts capture with the process's `frame_sender`, `on_contact_frame` and the framework at
 // `library_path` (the program's own build unless a test names another). `privacy` is asked
-// only when the framework finds no device.
+// only when the framework finds no device at the start.
 [[nodiscard]] Result<std::string> start_capture(
     CaptureServices services, platform::Privacy& privacy,
-    const std::string& library_path = multitouch_library_path());
+    const std::string& library_path = multitouch_library_path(), CaptureReport report = {});
 
 // The same with a cell and a callback of the caller's, so a test can start capture more than
 // once in one process. The callback is what devices call; it must deliver into `cell`.
@@ -41,6 +46,7 @@ inline constexpr const char* kTouchpadUnreadable =
                                                      const std::string& library_path,
                                                      MTContactFrameCallback callback,
                                                      CaptureServices services,
-                                                     platform::Privacy& privacy);
+                                                     platform::Privacy& privacy,
+                                                     CaptureReport report = {});
 
 }  // namespace glidemark::capture

@@ -28,19 +28,22 @@ using testing::Names;
 
 constexpr const char* kScripted = GLIDEMARK_SCRIPTED_MULTITOUCH;
 constexpr const char* kScriptedNoStart = GLIDEMARK_SCRIPTED_MULTITOUCH_NO_START;
+constexpr const char* kScriptedWatch = GLIDEMARK_SCRIPTED_MULTITOUCH_WATCH;
 constexpr const char* kMissing = "/nonexistent/libglidemark_multitouch.so";
 
 // The scripted build's control entry points, through a handle of the test's own (the same
 // library that start-up loads, so closing it there does not lose the script).
 class Script {
  public:
-  Script() : library_(dlopen(kScripted, RTLD_LAZY | RTLD_LOCAL)) {
+  explicit Script(const char* path = kScripted) : library_(dlopen(path, RTLD_LAZY | RTLD_LOCAL)) {
     EXPECT_NE(library_, nullptr) << dlerror();
     devices_ = reinterpret_cast<GlidemarkScriptDevicesFn>(
         dlsym(library_, platform::testing::kScriptDevices));
     frame_ =
         reinterpret_cast<GlidemarkScriptFrameFn>(dlsym(library_, platform::testing::kScriptFrame));
     log_ = reinterpret_cast<GlidemarkScriptLogFn>(dlsym(library_, platform::testing::kScriptLog));
+    connect_ = reinterpret_cast<GlidemarkScriptConnectFn>(
+        dlsym(library_, platform::testing::kScriptConnect));
   }
   ~Script() { dlclose(library_); }
 
@@ -55,13 +58,23 @@ class Script {
     return frame_(device, records.data(), static_cast<std::int32_t>(records.size()));
   }
   std::string log() { return log_(); }
+  std::int32_t connect(bool present) { return connect_(present ? 1 : 0); }
 
  private:
   void* library_;
   GlidemarkScriptDevicesFn devices_ = nullptr;
   GlidemarkScriptFrameFn frame_ = nullptr;
   GlidemarkScriptLogFn log_ = nullptr;
+  GlidemarkScriptConnectFn connect_ = nullptr;  // only in the build with the watch
 };
+
+// The frame callback of a test's own cell, for a framework that calls a plain function.
+FrameSenderCell* test_cell = nullptr;
+std::int32_t on_test_cell_frame(MTDeviceRef, const void* contacts, std::int32_t count, double,
+                                std::int32_t) {
+  deliver_contacts(*test_cell, contacts, count);
+  return 0;
+}
 
 platform::ContactRecord touching(std::int32_t id, float x, float y) {
   platform::ContactRecord record{};
@@ -197,6 +210,43 @@ TEST_F(StartCaptureTest, NoDeviceWithAnUnreadableTouchpadSaysHowToGetTheRight) {
   FrameSenderCell cell;
   EXPECT_EQ(start_capture_with(cell, kScriptedNoStart, on_contact_frame, services(), privacy),
             std::unexpected(std::string(kScriptedNoStart) + ": undefined symbol: MTDeviceStart"));
+}
+
+// A framework that watches its devices: the program started with none reads the one that
+// comes, says so each time the count changes, and is still running when the last one went.
+TEST_F(StartCaptureTest, TouchpadsThatComeAndGoChangeTheOutcome) {
+  Script watched(kScriptedWatch);
+  watched.devices({});
+  FrameSenderCell cell;
+  test_cell = &cell;
+  std::vector<std::string> reports;  // the watch reports on the thread that connects: this one
+  const CaptureReport report = [&](const Result<std::string>& outcome, bool at_start) {
+    reports.push_back(std::string(at_start ? "start: " : "change: ") +
+                      (outcome ? *outcome : outcome.error()));
+  };
+  runtime_->arm();
+  EXPECT_EQ(start_capture_with(cell, kScriptedWatch, on_test_cell_frame, services(), privacy_,
+                               report),
+            std::unexpected(std::string("no multitouch devices found")));
+  EXPECT_EQ(app_->events().size(), 0u);
+
+  ASSERT_EQ(watched.connect(true), 0);
+  EXPECT_EQ(watched.play(0, {touching(4, 0.25f, 0.75f)}), 0);
+  EXPECT_EQ(wait_for_events(2), (Names{"hud:begin", "hud:point"}));
+  ASSERT_EQ(watched.connect(false), 0);
+  ASSERT_EQ(watched.connect(true), 0);  // it comes back (a resume): a new device
+  EXPECT_EQ(watched.play(1, {touching(4, 0.5f, 0.5f)}), 0);
+  EXPECT_EQ(wait_for_events(3), (Names{"hud:begin", "hud:point", "hud:point"}));
+
+  EXPECT_EQ(reports, (std::vector<std::string>{"start: no multitouch devices found",
+                                               "change: 1 multitouch device(s)",
+                                               "change: no multitouch devices found",
+                                               "change: 1 multitouch device(s)"}));
+  EXPECT_EQ(watched.log(),
+            "list;watch;connect 0;register 0;start 0 0;disconnect 0;connect 1;register 1;"
+            "start 1 0;");
+  watched.devices({});  // ends the watch before the test's cell goes
+  test_cell = nullptr;
 }
 
 // The process-wide road, as setup takes it: frames that the framework plays reach the capture

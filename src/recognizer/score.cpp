@@ -6,6 +6,7 @@
 #include <span>
 #include <variant>
 
+#include "recognizer/key_labels.h"
 #include "recognizer/template_batch.h"
 
 namespace glidemark::recognizer {
@@ -33,14 +34,7 @@ double score_templates(const NormalizedTemplate& drawn, const NormalizedTemplate
 std::string action_summary(const Action& action) {
   return std::visit(Overloaded{
                         [](const ShellAction& a) { return a.command; },
-                        [](const KeybindAction& a) {
-                          std::string out;
-                          for (std::size_t i = 0; i < a.keys.size(); ++i) {
-                            if (i > 0) out += " + ";
-                            out += a.keys[i];
-                          }
-                          return out;
-                        },
+                        [](const KeybindAction& a) { return chord_label(a.keys); },
                         [](const LaunchAction& a) { return a.target; },
                         [](const BuiltinAction& a) {
                           std::string out = a.function;

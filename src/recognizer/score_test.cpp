@@ -131,8 +131,8 @@ TEST(ActionSummary, DescribesEachKindOfAction) {
   };
   const Case cases[] = {
       {"shell command unchanged", ShellAction{"say  hi_there"}, "say  hi_there"},
-      {"keys joined", KeybindAction{{"cmd", "k"}}, "cmd + k"},
-      {"one key", KeybindAction{{"f5"}}, "f5"},
+      {"keys as Linux shows them", KeybindAction{{"ctrl", "shift", "k"}}, "Ctrl+Shift+K"},
+      {"one key", KeybindAction{{"f5"}}, "F5"},
       {"no keys", KeybindAction{{}}, ""},
       {"launch target unchanged", LaunchAction{"https://example.com/a_b"},
        "https://example.com/a_b"},

@@ -55,7 +55,7 @@ Builder& Builder::invoke_handler(platform::CommandDispatcher dispatcher) {
   return *this;
 }
 
-std::expected<std::unique_ptr<Shell>, std::string> Builder::build(AppContext context,
+std::expected<std::unique_ptr<Shell>, std::string> Builder::build(ShellConfig context,
                                                                    std::vector<std::string> args) {
   if (!login_) return std::unexpected("launch at login was not configured");
   mark_main_thread();

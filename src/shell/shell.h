@@ -20,7 +20,7 @@
 
 #include "platform/app_handle.h"
 #include "platform/invoke.h"
-#include "shell/app_context.h"
+#include "shell/shell_config.h"
 
 namespace glidemark::shell {
 
@@ -65,7 +65,7 @@ class Builder {
   // Builds the shell for `context`, with the program's arguments `args` (without its own
   // name). Failure: no X11 display can be opened, or launch at login was not given.
   [[nodiscard]] std::expected<std::unique_ptr<Shell>, std::string> build(
-      AppContext context, std::vector<std::string> args);
+      ShellConfig context, std::vector<std::string> args);
 
  private:
   std::unique_ptr<platform::LaunchAtLogin> login_;

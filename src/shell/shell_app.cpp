@@ -53,7 +53,7 @@ platform::InvokeAnswer null_answer(const std::expected<void, std::string>& done)
 
 }  // namespace
 
-ShellApp::ShellApp(AppContext context, std::vector<std::string> args, ShellHooks hooks,
+ShellApp::ShellApp(ShellConfig context, std::vector<std::string> args, ShellHooks hooks,
                    std::unique_ptr<platform::LaunchAtLogin> login)
     : context_(std::move(context)),
       args_(std::move(args)),

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
 #include "shell/keybinder_shortcuts.h"
 #include "shell/shell.h"
+#include "shell/shell_config.h"
 #include "shell/task_pool.h"
 #include "shell/tray.h"
 #include "shell/web_window.h"
@@ -30,7 +30,7 @@ class ShellApp final : public platform::AppHandle,
                        public std::enable_shared_from_this<ShellApp> {
  public:
   // Main thread, with GTK initialised.
-  ShellApp(AppContext context, std::vector<std::string> args, ShellHooks hooks,
+  ShellApp(ShellConfig context, std::vector<std::string> args, ShellHooks hooks,
            std::unique_ptr<platform::LaunchAtLogin> login);
   ~ShellApp() override;
 
@@ -65,7 +65,7 @@ class ShellApp final : public platform::AppHandle,
   void tear_down();
 
   // Set once at construction.
-  const AppContext context_;
+  const ShellConfig context_;
   const std::vector<std::string> args_;
   const ShellHooks hooks_;
   const bool automation_;

@@ -28,8 +28,8 @@ constexpr const char* kForeignPage = R"(<!doctype html><script>
     (error) => { document.title = "error " + error; });
 </script>)";
 
-AppContext test_context() {
-  AppContext context;
+ShellConfig test_context() {
+  ShellConfig context;
   context.product = {"Shell Test", "1.0.0", "com.glidemark.shelltest", "", "glidemark"};
   context.windows = {
       {.label = "main",

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/app_context.h"
+#include "shell/shell_config.h"
 
 namespace glidemark::shell {
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "platform/app_handle.h"
-#include "shell/app_context.h"
 #include "shell/page_bridge.h"
 #include "shell/pending_reply.h"
+#include "shell/shell_config.h"
 
 namespace glidemark::shell {
 

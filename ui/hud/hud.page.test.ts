@@ -65,7 +65,7 @@ beforeEach(async () => {
 describe("the live trail", () => {
   it("shows the hint with the shortcut, then draws each point as one segment without rendering the page", async () => {
     await armed();
-    expect(await page().getByText("⌃ space again to cancel").isVisible()).toBe(true);
+    expect(await page().getByText("Ctrl+Space again to cancel").isVisible()).toBe(true);
     await draw(zigzag.slice(0, 2));
     await page().getByText("Draw your gesture").waitFor({ state: "detached" });
     await trail();
@@ -138,6 +138,6 @@ describe("the settings", () => {
   it("shows a changed shortcut in the hint at once", async () => {
     await armed();
     await emit("settings:changed", { ...settings, hotkey: "Cmd+Shift+G" });
-    await page().getByText("⌘ ⇧ G again to cancel").waitFor();
+    await page().getByText("Super+Shift+G again to cancel").waitFor();
   });
 });

@@ -58,6 +58,7 @@ export function App() {
         onTab={setTab}
         settings={settings}
         paused={status?.paused ?? false}
+        hotkeyError={status?.hotkey_error ?? null}
         onResume={() => api.setPaused(false).then(data.loadStatus, () => {})}
       >
         {tab === "gestures" && (

@@ -81,6 +81,8 @@ export interface PermissionStatus {
 export interface Status {
   capture_ok: boolean;
   capture_error: string | null;
+  // Why the shortcut of the settings is not active (a sentence for the user); null while it is.
+  hotkey_error: string | null;
   paused: boolean;
   permissions: PermissionStatus;
   version: string;

@@ -20,6 +20,7 @@ export const settings: Settings = {
 export const status: Status = {
   capture_ok: true,
   capture_error: null,
+  hotkey_error: null,
   paused: false,
   permissions: { input_monitoring: "granted", accessibility: "granted", required: false },
   version: "1.0.0",

@@ -1,13 +1,16 @@
 #include "app/commands/run_status.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "actions/action_threads.h"
 #include "actions/command_warning.h"
+#include "actions/key_chords.h"
 #include "app/command_host.h"
 #include "app/commands/bindings.h"
 #include "app/commands/links_windows.h"
+#include "capture/start_capture.h"
 #include "permissions/permission_requests.h"
 #include "permissions/permission_status.h"
 #include "store/bindings.h"
@@ -15,10 +18,34 @@
 namespace glidemark::app::commands {
 namespace {
 
-constexpr const char* kAccessibilityPane =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-constexpr const char* kInputMonitoringPane =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+// Neither permission has a settings page to open here: the touchpad's device is readable by the
+// user's groups, and keys go through the X display's XTest extension.
+constexpr const char* kNoInputMonitoringSettings =
+    "There are no settings to open for this. The touchpad can be read once your user is in the "
+    "\"input\" group: add it, then log out and back in.";
+constexpr const char* kNoAccessibilitySettings =
+    "There are no settings to open for this. Keys are sent through the display's XTest "
+    "extension, which needs an X11 session.";
+constexpr const char* kNoTouchpad = "No touchpad was found. Connect one, then check again.";
+
+// Why a permission is not granted after a request, with what to do; none when it is granted.
+std::optional<std::string> not_granted_reason(const std::string& which,
+                                              const permissions::PermissionStatus& status) {
+  using permissions::PermissionState;
+  if (which == "accessibility") {
+    if (status.accessibility == PermissionState::kGranted) return std::nullopt;
+    return actions::kKeyboardUnreachable;
+  }
+  switch (status.input_monitoring) {
+    case PermissionState::kGranted:
+      return std::nullopt;
+    case PermissionState::kDenied:
+      return capture::kTouchpadUnreadable;
+    case PermissionState::kUnknown:
+      break;
+  }
+  return kNoTouchpad;
+}
 
 Answer reply_permission_status(const permissions::PermissionStatus& status) {
   return permissions::write_permission_status(status);
@@ -51,11 +78,13 @@ Answer command_warning(const std::string& command) {
 
 Answer get_status(platform::AppHandle& app, AppState& state) {
   const auto capture_error = state.capture_error.get();
+  const auto hotkey_error = state.hotkey_error.get();
   const bool paused = state.runtime->is_paused();
   const auto permissions = permissions::probe_permissions(*command_host(app)->privacy);
   recognizer::Json status = {
       {"capture_ok", !capture_error.has_value()},
       {"capture_error", capture_error ? recognizer::Json(*capture_error) : recognizer::Json()},
+      {"hotkey_error", hotkey_error ? recognizer::Json(*hotkey_error) : recognizer::Json()},
       {"paused", paused},
       {"permissions", permissions::permission_status_value(permissions)},
       {"version", kVersion},
@@ -76,11 +105,14 @@ Answer request_permission(platform::AppHandle& app, const std::string& which) {
   } else {
     return reply_error("Unknown permission \"" + which + "\".");
   }
-  return reply_permission_status(permissions::probe_permissions(privacy));
+  const permissions::PermissionStatus status = permissions::probe_permissions(privacy);
+  if (auto reason = not_granted_reason(which, status)) return reply_error(std::move(*reason));
+  return reply_permission_status(status);
 }
 
-Answer open_permission_settings(platform::AppHandle& app, const std::string& which) {
-  return open_external(app, which == "accessibility" ? kAccessibilityPane : kInputMonitoringPane);
+Answer open_permission_settings(const std::string& which) {
+  return reply_error(which == "accessibility" ? kNoAccessibilitySettings
+                                              : kNoInputMonitoringSettings);
 }
 
 }  // namespace glidemark::app::commands

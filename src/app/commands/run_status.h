@@ -21,18 +21,23 @@ inline constexpr const char* kCommandSent = "Command sent";
 // The warning phrase for a shell command that looks destructive, or null.
 [[nodiscard]] Answer command_warning(const std::string& command);
 
-// {"capture_ok","capture_error","paused","permissions","version"}.
+// {"capture_ok","capture_error","hotkey_error","paused","permissions","version"}.
 [[nodiscard]] Answer get_status(platform::AppHandle& app, AppState& state);
 
 // The PermissionStatus probed now.
 [[nodiscard]] Answer check_permissions(platform::AppHandle& app);
 
-// Requests "accessibility" or "input_monitoring" (exact names) and answers the status probed
-// right after; any other name: "Unknown permission \"{which}\".".
+// Requests "accessibility" or "input_monitoring" (exact names) and probes right after. Linux
+// has no prompt for either, so the probe is the answer at once: the status when the permission
+// is granted, else a sentence saying why not and what to do (for Input Monitoring the capture
+// error's own sentence when a touchpad exists that this user may not read, "No touchpad was
+// found. Connect one, then check again." when there is none; for Accessibility
+// `actions::kKeyboardUnreachable`). Any other name: "Unknown permission \"{which}\".".
 [[nodiscard]] Answer request_permission(platform::AppHandle& app, const std::string& which);
 
-// Opens the Accessibility pane for exactly "accessibility", the Input Monitoring pane for any
-// other text. Null, or "Couldn't open that link.".
-[[nodiscard]] Answer open_permission_settings(platform::AppHandle& app, const std::string& which);
+// Neither permission has a settings page to open here, so this always answers an error that
+// says so and what to do instead: the Accessibility sentence for exactly "accessibility", the
+// Input Monitoring one for any other text. Nothing is opened.
+[[nodiscard]] Answer open_permission_settings(const std::string& which);
 
 }  // namespace glidemark::app::commands

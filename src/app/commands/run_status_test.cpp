@@ -31,7 +31,7 @@ class RunStatusCommands : public CommandTest {
 TEST_F(RunStatusCommands, RunBindingAnswersTheActionsMessageOrError) {
   const std::string chord = add_action(recognizer::KeybindAction{{"ctrl", "up"}});
   call("set_binding_enabled", R"({"id":")" + chord + R"(","enabled":false})").json();
-  EXPECT_EQ(run(chord).json(), R"("Sent ctrl+up")");
+  EXPECT_EQ(run(chord).json(), R"("Sent Ctrl+Up")");
   EXPECT_EQ(run(add_action(recognizer::KeybindAction{{"cmd"}})).error(),
             "A shortcut needs a key, not just modifiers.");
   EXPECT_EQ(run("no-such-id").error(), "That gesture no longer exists.");
@@ -50,16 +50,18 @@ TEST_F(RunStatusCommands, ASlowActionAnswersCommandSentAndItsLaterFailureIsDropp
   EXPECT_THAT(app_->events(), IsEmpty());
 }
 
-TEST_F(RunStatusCommands, GetStatusReportsCaptureThePauseAndThePermissions) {
+TEST_F(RunStatusCommands, GetStatusReportsCaptureTheHotkeyThePauseAndThePermissions) {
   privacy_->set_listen_event_access(platform::kListenAccessGranted);
   EXPECT_EQ(call("get_status").json(),
-            R"({"capture_ok":true,"capture_error":null,"paused":false,)"
+            R"({"capture_ok":true,"capture_error":null,"hotkey_error":null,"paused":false,)"
             R"("permissions":{"input_monitoring":"granted","accessibility":"unknown","required":false},)"
             R"("version":"1.0.0"})");
   state_->capture_error.set("no multitouch devices found");
+  state_->hotkey_error.set("Alt+Space is taken.");
   call("set_paused", R"({"paused":true})").json();
   EXPECT_EQ(call("get_status").json(),
-            R"({"capture_ok":false,"capture_error":"no multitouch devices found","paused":true,)"
+            R"({"capture_ok":false,"capture_error":"no multitouch devices found",)"
+            R"("hotkey_error":"Alt+Space is taken.","paused":true,)"
             R"("permissions":{"input_monitoring":"granted","accessibility":"unknown","required":false},)"
             R"("version":"1.0.0"})");
   EXPECT_EQ(call("check_permissions").json(),
@@ -71,6 +73,7 @@ TEST_F(RunStatusCommands, RequestPermissionTakesOnlyTheExactNames) {
   EXPECT_EQ(call("request_permission", R"({"which":"accessibility"})").json(),
             R"({"input_monitoring":"unknown","accessibility":"granted","required":true})");
   EXPECT_EQ(privacy_->process_trust_requests(), 1);
+  privacy_->set_listen_event_access(platform::kListenAccessGranted);
   call("request_permission", R"({"which":"input_monitoring"})").json();
   EXPECT_EQ(privacy_->listen_event_requests(), 1);
   EXPECT_EQ(call("request_permission", R"({"which":"Accessibility"})").error(),
@@ -78,25 +81,47 @@ TEST_F(RunStatusCommands, RequestPermissionTakesOnlyTheExactNames) {
   EXPECT_EQ(privacy_->process_trust_requests(), 1);
 }
 
-TEST_F(RunStatusCommands, OpenPermissionSettingsOpensInputMonitoringForAnyOtherText) {
-  const std::string accessibility =
-      "open x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+TEST_F(RunStatusCommands, RequestPermissionSaysWhyAPermissionIsStillNotGranted) {
+  struct Case {
+    const char* which;
+    std::uint32_t listen_access;
+    bool trusted;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"input_monitoring", platform::kListenAccessDenied, true,
+       "The touchpad can't be read. Add your user to the \"input\" group, then log out and back "
+       "in."},
+      {"input_monitoring", platform::kListenAccessUnknown, true,
+       "No touchpad was found. Connect one, then check again."},
+      {"accessibility", platform::kListenAccessGranted, false,
+       "Keys can't be sent: this display doesn't offer XTest. Gestures that press keys need an "
+       "X11 session."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    privacy_->set_listen_event_access(c.listen_access);
+    privacy_->set_process_trusted(c.trusted);
+    EXPECT_EQ(call("request_permission", R"({"which":")" + std::string(c.which) + R"("})").error(),
+              c.error);
+  }
+}
+
+TEST_F(RunStatusCommands, OpenPermissionSettingsSaysThereIsNothingToOpenAndOpensNothing) {
+  app_->clear();
   const std::string input_monitoring =
-      "open x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+      "There are no settings to open for this. The touchpad can be read once your user is in the "
+      "\"input\" group: add it, then log out and back in.";
   for (const char* which : {"input_monitoring", "", "accessibility "}) {
     SCOPED_TRACE(which);
-    app_->clear();
     EXPECT_EQ(call("open_permission_settings", R"({"which":")" + std::string(which) + R"("})")
-                  .json(),
-              "null");
-    EXPECT_THAT(app_->calls(), ::testing::ElementsAre(input_monitoring));
+                  .error(),
+              input_monitoring);
   }
-  app_->clear();
-  call("open_permission_settings", R"({"which":"accessibility"})").json();
-  EXPECT_THAT(app_->calls(), ::testing::ElementsAre(accessibility));
-  app_->fail_calls("open");
   EXPECT_EQ(call("open_permission_settings", R"({"which":"accessibility"})").error(),
-            "Couldn't open that link.");
+            "There are no settings to open for this. Keys are sent through the display's XTest "
+            "extension, which needs an X11 session.");
+  EXPECT_THAT(app_->calls(), IsEmpty());
 }
 
 TEST_F(RunStatusCommands, CommandWarningAnswersThePhraseOrNull) {

@@ -33,7 +33,7 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
   }
 
   if (settings.hotkey != previous.hotkey) {
-    if (auto registered = register_hotkey(app, settings.hotkey); !registered) {
+    if (auto registered = apply_hotkey(app, state, settings.hotkey); !registered) {
       return reply_error(std::move(registered.error()));
     }
   }

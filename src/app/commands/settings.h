@@ -20,8 +20,9 @@ inline constexpr const char* kStatusChanged = "status:changed";
 // Stores `settings` and answers it. In order, each step only when the ones before succeeded:
 // store (a store failure is the answer, nothing applied); replace the capture configuration,
 // keeping the paused flag; switch launch at login when the flag changed (its outcome
-// ignored); register the hotkey when its text changed (its failure is the answer: the
-// settings stay stored and applied, no event); emit "settings:changed".
+// ignored); register the hotkey when its text changed, keeping why it is not active in the
+// state's hotkey_error and emitting "status:changed" when that changed (a failure is the
+// answer: the settings stay stored and applied, no "settings:changed"); emit "settings:changed".
 [[nodiscard]] Answer save_settings(const std::shared_ptr<platform::AppHandle>& app,
                                    AppState& state, const recognizer::Settings& settings);
 

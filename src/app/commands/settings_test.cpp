@@ -65,12 +65,14 @@ TEST_F(SettingsCommands, AChangedHotkeyIsRegisteredAndAppliedWithTheCaptureConfi
   EXPECT_EQ(shortcut_calls().size(), 2u);
 }
 
-TEST_F(SettingsCommands, AnUnparseableHotkeyIsStoredAnywayAndAnsweredWithoutEvent) {
+TEST_F(SettingsCommands, AnUnparseableHotkeyIsStoredAnywayAndAnsweredWithoutSettingsEvent) {
   call("save_settings", R"({"settings":{"hotkey":"cmd+k"}})").json();
   app_->clear();
   const auto called = call("save_settings", R"({"settings":{"hotkey":"Hyper+Nope","trigger":"fingers"}})");
   EXPECT_EQ(called.error(), "\"Hyper+Nope\" isn't a shortcut Glidemark understands.");
-  EXPECT_THAT(app_->event_names(), IsEmpty());
+  // The status tells the pages that the shortcut of the settings is not the active one.
+  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed"));
+  EXPECT_EQ(state_->hotkey_error.get(), called.error());
   // The earlier shortcut stays registered; the rest of the record is applied.
   EXPECT_THAT(shortcut_calls(), IsEmpty());
   EXPECT_TRUE(app_->registered_shortcut().has_value());

@@ -3,6 +3,7 @@
 #include <linux/input.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace glidemark::platform {
 namespace {
@@ -15,40 +16,105 @@ float scaled(std::int32_t raw, AxisRange range) {
   return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
+void widen_range_always(AxisRange& range, std::int32_t value) {
+  range.minimum = std::min(range.minimum, value);
+  range.maximum = std::max(range.maximum, value);
+}
+
+// A range grows to hold a value only when it is a real range: a degenerate axis tells nothing
+// of where the device's values lie, and stays so.
+void widen_range(AxisRange& range, std::int32_t value) {
+  if (range.maximum > range.minimum) widen_range_always(range, value);
+}
+
+bool is_finger(const SlotState& slot) {
+  return slot.tracking_id >= 0 && slot.tool_type != MT_TOOL_PALM && slot.tool_type != MT_TOOL_PEN;
+}
+
 }  // namespace
+
+std::int32_t tool_key_fingers(std::uint16_t code) {
+  switch (code) {
+    case BTN_TOOL_FINGER:
+      return 1;
+    case BTN_TOOL_DOUBLETAP:
+      return 2;
+    case BTN_TOOL_TRIPLETAP:
+      return 3;
+    case BTN_TOOL_QUADTAP:
+      return 4;
+    case BTN_TOOL_QUINTTAP:
+      return 5;
+    default:
+      return 0;
+  }
+}
 
 EvdevDecoder::EvdevDecoder(const TouchpadAxes& axes)
     : axes_(axes),
+      x_range_(axes.x),
+      y_range_(axes.y),
       slots_(static_cast<std::size_t>(std::clamp(axes.slot_count, 0, kMaxSlots))),
       current_slot_(axes.current_slot) {
-  frame_.reserve(slots_.size());
+  frame_.reserve(slots_.size() + 5);
 }
 
-EvdevDecoder::Slot* EvdevDecoder::current() {
+SlotState* EvdevDecoder::current() {
   if (current_slot_ < 0 || current_slot_ >= static_cast<std::int32_t>(slots_.size())) {
     return nullptr;
   }
   return &slots_[static_cast<std::size_t>(current_slot_)];
 }
 
-bool EvdevDecoder::feed(const InputEvent& event) {
+EvdevDecoder::Fed EvdevDecoder::feed(const InputEvent& event) {
   if (event.type == EV_SYN && event.code == SYN_DROPPED) {
-    end_all_contacts();
     dropping_ = true;
-    return false;
+    return Fed::kNothing;
   }
   if (event.type == EV_SYN && event.code == SYN_REPORT) {
-    dropping_ = false;
+    if (dropping_) {
+      dropping_ = false;
+      return Fed::kNeedsState;
+    }
     build_frame();
-    return true;
+    return Fed::kFrame;
   }
-  if (dropping_) return false;
+  if (dropping_) return Fed::kNothing;
   if (event.type == EV_KEY && event.code == BTN_TOUCH && event.value == 0) {
     end_all_contacts();
+  } else if (event.type == EV_KEY) {
+    handle_tool_key(event.code, event.value);
   } else if (event.type == EV_ABS) {
     handle_abs(event.code, event.value);
   }
-  return false;
+  return Fed::kNothing;
+}
+
+void EvdevDecoder::resync(const std::optional<DeviceSnapshot>& state) {
+  if (!state) {
+    end_all_contacts();
+    tool_keys_ = 0;
+  } else {
+    current_slot_ = state->current_slot;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      slots_[i] = i < state->slots.size() ? state->slots[i] : SlotState{};
+      if (slots_[i].tracking_id < 0) slots_[i].tracking_id = -1;
+      widen(slots_[i]);
+    }
+    tool_keys_ = state->tool_fingers > 0 ? 1U << state->tool_fingers : 0;
+  }
+  dropping_ = false;
+  build_frame();
+}
+
+void EvdevDecoder::handle_tool_key(std::uint16_t code, std::int32_t value) {
+  const std::int32_t fingers = tool_key_fingers(code);
+  if (fingers == 0) return;
+  if (value != 0) {
+    tool_keys_ |= 1U << fingers;
+  } else {
+    tool_keys_ &= ~(1U << fingers);
+  }
 }
 
 void EvdevDecoder::handle_abs(std::uint16_t code, std::int32_t value) {
@@ -56,7 +122,7 @@ void EvdevDecoder::handle_abs(std::uint16_t code, std::int32_t value) {
     current_slot_ = value;
     return;
   }
-  Slot* slot = current();
+  SlotState* slot = current();
   if (slot == nullptr) return;
   switch (code) {
     case ABS_MT_TRACKING_ID:
@@ -64,32 +130,97 @@ void EvdevDecoder::handle_abs(std::uint16_t code, std::int32_t value) {
       break;
     case ABS_MT_POSITION_X:
       slot->x = value;
+      widen_range(x_range_, value);
       break;
     case ABS_MT_POSITION_Y:
       slot->y = value;
+      widen_range(y_range_, value);
       break;
     case ABS_MT_TOUCH_MAJOR:
       slot->touch_major = value;
+      break;
+    case ABS_MT_TOOL_TYPE:
+      slot->tool_type = value;
       break;
     default:
       break;
   }
 }
 
+void EvdevDecoder::widen(const SlotState& slot) {
+  if (slot.tracking_id < 0) return;
+  widen_range(x_range_, slot.x);
+  widen_range(y_range_, slot.y);
+}
+
 void EvdevDecoder::end_all_contacts() {
-  for (Slot& slot : slots_) slot.tracking_id = -1;
+  for (SlotState& slot : slots_) slot.tracking_id = -1;
 }
 
 void EvdevDecoder::build_frame() {
   frame_.clear();
-  for (const Slot& slot : slots_) {
-    if (slot.tracking_id < 0) continue;
+  auto record_at = [&](std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t major) {
     ContactRecord record{};
-    record.identifier = slot.tracking_id;
+    record.identifier = id;
     record.state = kContactTouching;
-    record.x = scaled(slot.x, axes_.x);
-    record.y = 1.0f - scaled(slot.y, axes_.y);
-    record.size = axes_.touch_major ? scaled(slot.touch_major, *axes_.touch_major) : 0.0f;
+    record.x = scaled(x, x_range_);
+    record.y = 1.0f - scaled(y, y_range_);
+    record.size = axes_.touch_major ? scaled(major, *axes_.touch_major) : 0.0f;
+    frame_.push_back(record);
+  };
+
+  std::int32_t tracked = 0;  // slots with a contact, palms included: the count counts them too
+  if (axes_.semi_mt) {
+    const SlotState* first = nullptr;
+    AxisRange box_x, box_y;
+    for (const SlotState& slot : slots_) {
+      if (!is_finger(slot)) continue;
+      if (first == nullptr) {
+        first = &slot;
+        box_x = {slot.x, slot.x};
+        box_y = {slot.y, slot.y};
+      }
+      widen_range_always(box_x, slot.x);
+      widen_range_always(box_y, slot.y);
+    }
+    if (first != nullptr) {
+      record_at(first->tracking_id, box_x.minimum + (box_x.maximum - box_x.minimum) / 2,
+                box_y.minimum + (box_y.maximum - box_y.minimum) / 2,
+                first->touch_major);
+      tracked = 1;
+    }
+  } else {
+    for (const SlotState& slot : slots_) {
+      if (slot.tracking_id < 0) continue;
+      ++tracked;
+      if (is_finger(slot)) record_at(slot.tracking_id, slot.x, slot.y, slot.touch_major);
+    }
+  }
+  add_untracked(tracked);
+}
+
+void EvdevDecoder::add_untracked(std::int32_t tracked) {
+  std::int32_t fingers = 0;
+  for (std::int32_t n = 5; n > 0; --n) {
+    if (tool_keys_ & (1U << n)) {
+      fingers = n;
+      break;
+    }
+  }
+  // Untracked fingers stand where a tracked finger stands; with none there is no place.
+  const std::size_t wanted =
+      frame_.empty() || fingers <= tracked ? 0 : static_cast<std::size_t>(fingers - tracked);
+  if (untracked_ids_.size() > wanted) untracked_ids_.resize(wanted);
+  while (untracked_ids_.size() < wanted) {
+    untracked_ids_.push_back(next_untracked_id_);
+    next_untracked_id_ = next_untracked_id_ == std::numeric_limits<std::int32_t>::max()
+                             ? kUntrackedIdBase
+                             : next_untracked_id_ + 1;
+  }
+  const ContactRecord anchor = frame_.empty() ? ContactRecord{} : frame_.front();
+  for (const std::int32_t id : untracked_ids_) {
+    ContactRecord record = anchor;
+    record.identifier = id;
     frame_.push_back(record);
   }
 }

@@ -35,6 +35,16 @@ using MTRegisterContactFrameCallbackFn = std::int32_t (*)(MTDeviceRef device,
 // device is null or cannot be started; a second start of a device does nothing and answers 0.
 using MTDeviceStartFn = std::int32_t (*)(MTDeviceRef device, std::int32_t mode);
 
+// An addition of our own frameworks, which the capture side uses when a build exports it and
+// does without otherwise: a watch for devices that appear or go after the list was made.
+// `callback(context, device, 1)` hands over a device that is in no list made before (register
+// and start it as a listed one); `callback(context, device, 0)` says that a device went: it
+// delivers no more frames, and its handle stays valid. The callback runs on a thread of the
+// framework's. Answers 0 when the watch runs, -1 when there is none (a second watch, or
+// nothing to watch).
+using MTDeviceWatchCallback = void (*)(void* context, MTDeviceRef device, std::int32_t present);
+using MTDeviceWatchFn = std::int32_t (*)(MTDeviceWatchCallback callback, void* context);
+
 }  // extern "C"
 
 namespace glidemark::platform {
@@ -42,6 +52,7 @@ namespace glidemark::platform {
 inline constexpr const char* kMTDeviceCreateList = "MTDeviceCreateList";
 inline constexpr const char* kMTRegisterContactFrameCallback = "MTRegisterContactFrameCallback";
 inline constexpr const char* kMTDeviceStart = "MTDeviceStart";
+inline constexpr const char* kMTDeviceWatch = "glidemark_watch_devices";
 
 // The contact state of a finger that touches the surface. The capture side keeps records in
 // state 3 or 4; our framework reports every touching finger as 4.

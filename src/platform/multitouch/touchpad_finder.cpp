@@ -34,7 +34,7 @@ AxisRange range_of(const input_absinfo& info) { return {info.minimum, info.maxim
 
 }  // namespace
 
-std::optional<TouchpadAxes> probe_touchpad(int fd) {
+std::optional<TouchpadProbe> probe_touchpad(int fd) {
   BitSet<INPUT_PROP_CNT> props{};
   if (ioctl(fd, EVIOCGPROP(sizeof props), props.data()) < 0) return std::nullopt;
   BitSet<ABS_CNT> axes_present{};
@@ -52,7 +52,8 @@ std::optional<TouchpadAxes> probe_touchpad(int fd) {
   const auto y = abs_info(fd, ABS_MT_POSITION_Y);
   if (!slot || !x || !y) return std::nullopt;
 
-  TouchpadAxes axes;
+  TouchpadProbe probe;
+  TouchpadAxes& axes = probe.axes;
   axes.x = range_of(*x);
   axes.y = range_of(*y);
   if (has_bit<ABS_CNT>(axes_present, ABS_MT_TOUCH_MAJOR)) {
@@ -60,7 +61,20 @@ std::optional<TouchpadAxes> probe_touchpad(int fd) {
   }
   axes.slot_count = slot->maximum < 0 ? 0 : slot->maximum + 1;
   axes.current_slot = slot->value;
-  return axes;
+  axes.semi_mt = has_bit<INPUT_PROP_CNT>(props, INPUT_PROP_SEMI_MT);
+  probe.tool_type = has_bit<ABS_CNT>(axes_present, ABS_MT_TOOL_TYPE);
+  return probe;
+}
+
+std::optional<Touchpad> open_touchpad(const std::filesystem::path& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return std::nullopt;
+  auto probe = probe_touchpad(fd.get());
+  if (!probe) return std::nullopt;
+  // Probing does not block; reading later should, so the reader thread sleeps in read().
+  const int flags = fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) return std::nullopt;
+  return Touchpad{path, std::move(fd), *probe};
 }
 
 std::vector<Touchpad> find_touchpads(const std::filesystem::path& directory) {
@@ -74,14 +88,7 @@ std::vector<Touchpad> find_touchpads(const std::filesystem::path& directory) {
 
   std::vector<Touchpad> touchpads;
   for (const auto& path : candidates) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd) continue;
-    auto axes = probe_touchpad(fd.get());
-    if (!axes) continue;
-    // Probing does not block; reading later should, so the reader thread sleeps in read().
-    const int flags = fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) continue;
-    touchpads.push_back({path, std::move(fd), *axes});
+    if (auto touchpad = open_touchpad(path)) touchpads.push_back(std::move(*touchpad));
   }
   return touchpads;
 }

@@ -17,14 +17,23 @@
 
 namespace glidemark::platform {
 
+// What is read of a touchpad when it is opened.
+struct TouchpadProbe {
+  TouchpadAxes axes;
+  bool tool_type = false;  // the device reports ABS_MT_TOOL_TYPE
+};
+
 struct Touchpad {
   std::filesystem::path path;
   UniqueFd fd;  // open for reading, blocking
-  TouchpadAxes axes;
+  TouchpadProbe probe;
 };
 
-// The axes of the open event device `fd`, or nothing when it is not a multitouch touchpad.
-[[nodiscard]] std::optional<TouchpadAxes> probe_touchpad(int fd);
+// What the open event device `fd` is, or nothing when it is not a multitouch touchpad.
+[[nodiscard]] std::optional<TouchpadProbe> probe_touchpad(int fd);
+
+// The touchpad at `path`, open for reading; nothing when it cannot be opened or is none.
+[[nodiscard]] std::optional<Touchpad> open_touchpad(const std::filesystem::path& path);
 
 // Every readable touchpad in `directory`, in the order of their file names; empty when the
 // directory does not exist or holds none.

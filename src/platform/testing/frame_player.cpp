@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/thread_name.h"
@@ -41,11 +42,16 @@ File open_frames(const std::string& path) {
 // Plays the lines as they come. Each wait runs from the moment the frame before it was due, or
 // from now when that has passed: a late frame never stretches the gap to the next one, which
 // could end a drawing the test meant to go on.
-void play(std::FILE* in, const FrameDelivery& deliver) {
+void play(std::FILE* in, const FrameDelivery& deliver, const ConnectDelivery& connect) {
   auto due = std::chrono::steady_clock::now();
   char* line = nullptr;
   std::size_t capacity = 0;
   while (getline(&line, &capacity, in) >= 0) {
+    const std::string_view text = std::string_view(line).substr(0, std::strcspn(line, "\r\n"));
+    if (connect && (text == "connect" || text == "disconnect")) {
+      connect(text == "connect");
+      continue;
+    }
     auto frame = read_frame_line(line);
     if (!frame) {
       std::fprintf(stderr, "[glidemark] frame player: %s\n", frame.error().c_str());
@@ -61,7 +67,7 @@ void play(std::FILE* in, const FrameDelivery& deliver) {
 
 }  // namespace
 
-void start_frame_player(FrameDelivery deliver) {
+void start_frame_player(FrameDelivery deliver, ConnectDelivery connect) {
   static std::once_flag started;
   std::call_once(started, [&] {
     const char* named = std::getenv(kPlayedFramesVariable);
@@ -72,9 +78,9 @@ void start_frame_player(FrameDelivery deliver) {
                    std::strerror(errno));
       return;
     }
-    std::thread([in = std::move(in), deliver = std::move(deliver)] {
+    std::thread([in = std::move(in), deliver = std::move(deliver), connect = std::move(connect)] {
       set_current_thread_name("glidemark-frames");
-      play(in.get(), deliver);
+      play(in.get(), deliver, connect);
     }).detach();
   });
 }

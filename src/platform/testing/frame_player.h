@@ -21,9 +21,13 @@ inline constexpr const char* kPlayedFramesVariable = "GLIDEMARK_MULTITOUCH_FRAME
 
 // Delivers one frame's records to the device.
 using FrameDelivery = std::function<void(const ScriptedFrame&)>;
+// Connects the device (true) or disconnects it (false): the lines "connect" and "disconnect".
+using ConnectDelivery = std::function<void(bool connected)>;
 
 // Starts the player thread when GLIDEMARK_MULTITOUCH_FRAMES names a file; does nothing
-// otherwise, and nothing on later calls. Called when the device is started.
-void start_frame_player(FrameDelivery deliver);
+// otherwise, and nothing on later calls. Called when the device is started, or, for a build
+// whose device comes later, when the capture side watches. Without `connect` the lines
+// "connect" and "disconnect" are lines that do not read.
+void start_frame_player(FrameDelivery deliver, ConnectDelivery connect = {});
 
 }  // namespace glidemark::platform::testing

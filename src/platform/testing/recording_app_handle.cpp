@@ -212,6 +212,11 @@ void RecordingAppHandle::fail_calls(const std::string& prefix) {
   failing_prefixes_.insert(prefix);
 }
 
+void RecordingAppHandle::stop_failing(const std::string& prefix) {
+  std::lock_guard lock(mutex_);
+  failing_prefixes_.erase(prefix);
+}
+
 std::optional<Monitor> RecordingAppHandle::monitor() const {
   std::lock_guard lock(mutex_);
   return monitor_;

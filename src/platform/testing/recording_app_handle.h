@@ -100,6 +100,8 @@ class RecordingAppHandle final : public AppHandle {
   void set_monitor(std::optional<Monitor> monitor);
   // Every call whose recorded text starts with `prefix` ("hud.show", "emit", "tray") fails.
   void fail_calls(const std::string& prefix);
+  // Undoes `fail_calls` with the same prefix.
+  void stop_failing(const std::string& prefix);
   // Chooses a tray menu item as the user would: calls the built tray's handler with `item_id`.
   // False when no tray was built.
   bool click_tray_item(const std::string& item_id);

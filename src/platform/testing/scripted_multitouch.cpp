@@ -2,7 +2,9 @@
 // GLIDEMARK_SCRIPTED_WITHOUT_START, which leaves "MTDeviceStart" out, with
 // GLIDEMARK_SCRIPTED_ONE_DEVICE, whose list holds one device until a test sets another, and
 // with GLIDEMARK_SCRIPTED_PLAYER as well, which plays the frames of frame_player.h on the
-// first device started.
+// first device started. GLIDEMARK_SCRIPTED_WATCH adds the device watch and the control entry
+// point that connects and disconnects devices; with GLIDEMARK_SCRIPTED_PLAYER as well, the
+// player starts with the watch and its "connect" and "disconnect" lines do that.
 
 #include "platform/testing/scripted_multitouch.h"
 
@@ -35,11 +37,18 @@ std::int32_t list_count = 0;
 std::vector<ScriptedDevice*> list;  // the current list; null entries stay null
 std::string log;
 std::string log_snapshot;
+#ifdef GLIDEMARK_SCRIPTED_WATCH
+MTDeviceWatchCallback watch_callback = nullptr;
+void* watch_context = nullptr;
+#endif
 
 }  // namespace
 
 GLIDEMARK_EXPORT void glidemark_script_devices(std::int32_t count, const bool* present) {
   std::lock_guard lock(mutex);
+#ifdef GLIDEMARK_SCRIPTED_WATCH
+  watch_callback = nullptr;
+#endif
   list_count = count;
   list.clear();
   for (std::int32_t i = 0; i < count; ++i) {
@@ -116,6 +125,61 @@ GLIDEMARK_EXPORT std::int32_t MTDeviceStart(MTDeviceRef ref, std::int32_t mode) 
         if (glidemark_script_frame(index, frame.contacts.data(),
                                    static_cast<std::int32_t>(frame.contacts.size())) < 0) {
           std::fputs("[glidemark] frame player: the device took no frame\n", stderr);
+        }
+      });
+#endif
+  return 0;
+}
+#endif
+
+#ifdef GLIDEMARK_SCRIPTED_WATCH
+GLIDEMARK_EXPORT std::int32_t glidemark_script_connect(std::int32_t present) {
+  MTDeviceWatchCallback callback = nullptr;
+  void* context = nullptr;
+  ScriptedDevice* device = nullptr;
+  {
+    std::lock_guard lock(mutex);
+    if (watch_callback == nullptr) return -1;
+    callback = watch_callback;
+    context = watch_context;
+    if (present != 0) {
+      all_devices.push_back(
+          {.index = static_cast<std::int32_t>(list.size()), .callback = nullptr, .started = false});
+      device = &all_devices.back();
+      list.push_back(device);
+      log += "connect " + std::to_string(device->index) + ";";
+    } else {
+      if (list.empty() || list.back() == nullptr) return -1;
+      device = list.back();
+      // The device goes: no more frames reach it, as for a device the kernel removed.
+      list.back() = nullptr;
+      log += "disconnect " + std::to_string(device->index) + ";";
+    }
+  }
+  callback(context, device, present != 0 ? 1 : 0);
+  return 0;
+}
+
+GLIDEMARK_EXPORT std::int32_t glidemark_watch_devices(MTDeviceWatchCallback callback,
+                                                      void* context) {
+  {
+    std::lock_guard lock(mutex);
+    if (watch_callback != nullptr || callback == nullptr) return -1;
+    watch_callback = callback;
+    watch_context = context;
+    log += "watch;";
+  }
+#ifdef GLIDEMARK_SCRIPTED_PLAYER
+  glidemark::platform::testing::start_frame_player(
+      [](const glidemark::platform::testing::ScriptedFrame& frame) {
+        if (glidemark_script_frame(0, frame.contacts.data(),
+                                   static_cast<std::int32_t>(frame.contacts.size())) < 0) {
+          std::fputs("[glidemark] frame player: the device took no frame\n", stderr);
+        }
+      },
+      [](bool connected) {
+        if (glidemark_script_connect(connected ? 1 : 0) < 0) {
+          std::fputs("[glidemark] frame player: no device to disconnect\n", stderr);
         }
       });
 #endif

@@ -11,6 +11,10 @@
 // started whole that nothing scripts (the end-to-end tests).
 // libglidemark_multitouch_played is the one-device build whose device, once started, plays the
 // frames that a test writes into the file named by GLIDEMARK_MULTITOUCH_FRAMES (frame_player.h).
+// libglidemark_multitouch_scripted_watch also has the device watch of our frameworks and
+// `glidemark_script_connect`; libglidemark_multitouch_played_later lists no device and plays
+// the frames from the moment the capture side watches, its "connect" line connecting the
+// device the frames go to, "disconnect" taking it away.
 //
 // The library's state is process-wide and guarded by its own lock; frames are delivered
 // synchronously on the thread that plays them.
@@ -33,9 +37,16 @@ using GlidemarkScriptFrameFn = std::int32_t (*)(std::int32_t index, const void* 
                                                 std::int32_t count);
 
 // The framework calls since the list was last set, in order, each followed by ";":
-// "list", "register <index>", "start <index> <mode>". The text stays valid until the next
+// "list", "register <index>", "start <index> <mode>", "watch", "connect <index>",
+// "disconnect <index>". The text stays valid until the next
 // control call.
 using GlidemarkScriptLogFn = const char* (*)();
+
+// Connects a new device (`present` 1), appended to the current list and handed to the watch,
+// or disconnects the last element of the list (`present` 0), which then turns null and is
+// told to the watch as gone. Answers 0, or -1 when nothing watches or nothing is there to
+// disconnect. Setting the list ends the watch.
+using GlidemarkScriptConnectFn = std::int32_t (*)(std::int32_t present);
 
 }  // extern "C"
 
@@ -44,5 +55,6 @@ namespace glidemark::platform::testing {
 inline constexpr const char* kScriptDevices = "glidemark_script_devices";
 inline constexpr const char* kScriptFrame = "glidemark_script_frame";
 inline constexpr const char* kScriptLog = "glidemark_script_log";
+inline constexpr const char* kScriptConnect = "glidemark_script_connect";
 
 }  // namespace glidemark::platform::testing

@@ -17,7 +17,7 @@ export interface ActionKind {
 export const actionKinds: readonly ActionKind[] = [
   { type: "shell", icon: Terminal, title: "Run a command", blurb: "Any shell command", blank: { type: "shell", command: "" } },
   { type: "keybind", icon: Keyboard, title: "Press keys", blurb: "Send a shortcut", blank: { type: "keybind", keys: [] } },
-  { type: "launch", icon: Rocket, title: "Open something", blurb: "An app, file, or link", blank: { type: "launch", target: "" } },
+  { type: "launch", icon: Rocket, title: "Open something", blurb: "A file, folder, or link", blank: { type: "launch", target: "" } },
   {
     type: "builtin",
     icon: SlidersHorizontal,

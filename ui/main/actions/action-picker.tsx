@@ -30,13 +30,13 @@ function ActionInput({ action, onChange }: ActionPickerProps) {
           <TextInput
             mono
             autoFocus
-            placeholder="open -a 'Visual Studio Code'"
+            placeholder="xdg-open ~/Downloads"
             aria-label="Shell command"
             value={action.command}
             onChange={(e) => onChange({ type: "shell", command: e.target.value })}
           />
           <CommandWarning command={action.command} />
-          <p className={note}>Runs in your login shell, so your PATH and aliases work.</p>
+          <p className={note}>Runs in your login shell, so your PATH works. Aliases don't: write the command itself.</p>
         </div>
       );
     case "keybind":
@@ -51,12 +51,12 @@ function ActionInput({ action, onChange }: ActionPickerProps) {
         <div>
           <TextInput
             autoFocus
-            placeholder="/Applications/Safari.app or https://example.com"
-            aria-label="App, file, or URL to open"
+            placeholder="/home/you/Documents/plan.pdf or https://example.com"
+            aria-label="File, folder, or URL to open"
             value={action.target}
             onChange={(e) => onChange({ type: "launch", target: e.target.value })}
           />
-          <p className={note}>An app path, a file, or a web link.</p>
+          <p className={note}>A file, a folder, or a web link. It opens in its usual app.</p>
         </div>
       );
     case "builtin":

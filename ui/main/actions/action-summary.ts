@@ -1,7 +1,7 @@
 // One line that says what an action does, for the gesture cards, the editor and the studio.
 
 import { builtinLabel } from "../../shared/builtins";
-import { keySymbol } from "../../shared/keys";
+import { chordLabel } from "../../shared/keys";
 import type { Action } from "../../shared/records";
 
 export function actionSummary(action: Action): string {
@@ -9,7 +9,7 @@ export function actionSummary(action: Action): string {
     case "shell":
       return action.command || "No command yet";
     case "keybind":
-      return action.keys.length > 0 ? action.keys.map(keySymbol).join(" ") : "No shortcut yet";
+      return action.keys.length > 0 ? chordLabel(action.keys) : "No shortcut yet";
     case "launch": {
       const last = action.target.slice(action.target.lastIndexOf("/") + 1).replace(/\.app$/, "");
       return last || action.target;

@@ -8,7 +8,8 @@ describe("actionSummary", () => {
   it.each<{ action: Action; summary: string }>([
     { action: { type: "shell", command: "say hi" }, summary: "say hi" },
     { action: { type: "shell", command: "" }, summary: "No command yet" },
-    { action: { type: "keybind", keys: ["cmd", "shift", "4"] }, summary: "⌘ ⇧ 4" },
+    { action: { type: "keybind", keys: ["cmd", "shift", "4"] }, summary: "Super+Shift+4" },
+    { action: { type: "keybind", keys: ["ctrl", "alt", "t"] }, summary: "Ctrl+Alt+T" },
     { action: { type: "keybind", keys: [] }, summary: "No shortcut yet" },
     { action: { type: "launch", target: "/Applications/Safari.app" }, summary: "Safari" },
     { action: { type: "launch", target: "/Users/me/Notes/" }, summary: "/Users/me/Notes/" },

@@ -1,7 +1,7 @@
 // Records a key chord from the keyboard. While it listens it takes every key press in the page
 // before anything else sees it (so Escape ends recording instead of closing a dialog).
 
-import { useEffect, useState } from "react";
+import { Fragment, useEffect, useState } from "react";
 import { joinClasses } from "../../shared/classes";
 import { keySymbol } from "../../shared/keys";
 import { Kbd } from "../controls/kbd";
@@ -60,7 +60,13 @@ export function KeyRecorder({ keys, onChange }: KeyRecorderProps) {
       {recording ? (
         <span className="animate-pulse text-[13px] text-accent">Press any shortcut…</span>
       ) : keys.length > 0 ? (
-        keys.map((key, i) => <Kbd key={i}>{keySymbol(key)}</Kbd>)
+        // One cap per key; the "+" between them is there for the button's name, not for the eye.
+        keys.map((key, i) => (
+          <Fragment key={i}>
+            {i > 0 && <span className="sr-only">+</span>}
+            <Kbd>{keySymbol(key)}</Kbd>
+          </Fragment>
+        ))
       ) : (
         <span className="text-[13px] text-faint">Click, then press a shortcut</span>
       )}

@@ -38,6 +38,19 @@ describe("shapePresets", () => {
     ]);
   });
 
+  it("suggests actions that a Linux desktop runs: ctrl chords, the desktop's terminal, an editor", () => {
+    expect(Object.fromEntries(shapePresets.map((p) => [p.id, p.action]))).toEqual({
+      circle: { type: "builtin", function: "mission_control" },
+      triangle: { type: "shell", command: "x-terminal-emulator 2>/dev/null || xdg-terminal-exec" },
+      check: { type: "keybind", keys: ["ctrl", "s"] },
+      "arrow-right": { type: "keybind", keys: ["ctrl", "pagedown"] },
+      zed: { type: "keybind", keys: ["ctrl", "z"] },
+      caret: { type: "builtin", function: "volume_up" },
+      ess: { type: "shell", command: 'code 2>/dev/null || gtk-launch "$(xdg-mime query default text/plain)"' },
+      square: { type: "builtin", function: "screenshot_region" },
+    });
+  });
+
   it("starts the circle at the top and runs clockwise on screen back to the top", () => {
     const [first, quarter] = [circle.points[0], circle.points[16]];
     expect(first.x).toBeCloseTo(0.5);

@@ -2,6 +2,7 @@ import { expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
 import { testBinding } from "../../testing/bindings";
 import { dragOnCanvas } from "../../testing/mouse";
+import { otherPlatformWords, shownText } from "../../testing/platform-words";
 
 const circle = testBinding();
 
@@ -91,11 +92,11 @@ it("records a chord from the keyboard and creates the gesture", async () => {
   await dialog().getByText("Click, then press a shortcut").waitFor();
   await dialog().getByRole("button", { name: "Click, then press a shortcut" }).click();
   await page().keyboard.press("Meta+Shift+Digit4");
-  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["⌘", "⇧", "4"]);
+  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["Super", "Shift", "4"]);
 
   await button("Continue").click();
   await dialog().getByRole("textbox", { name: "Gesture name" }).fill("  Screenshot  ");
-  expect(await dialog().getByText("⌘ ⇧ 4").isVisible()).toBe(true);
+  expect(await dialog().getByText("Super+Shift+4").isVisible()).toBe(true);
   const created = testBinding({ id: "new", name: "Screenshot", action: { type: "keybind", keys: ["cmd", "shift", "4"] } });
   await reply("list_bindings", { ok: [created, circle] });
   await button("Create gesture").click();
@@ -133,7 +134,7 @@ it("takes a held Super key for command, which WebKitGTK reports as its own key a
     { type: "keydown", key: "Shift", code: "ShiftLeft", shiftKey: true },
     { type: "keydown", key: "G", code: "KeyG", shiftKey: true },
   );
-  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["⌘", "⇧", "G"]);
+  await expect.poll(() => dialog().locator("kbd").allTextContents()).toEqual(["Super", "Shift", "G"]);
 
   // Once released it is no longer held.
   await press({ type: "keyup", key: "Super", code: "OSLeft" });
@@ -149,9 +150,11 @@ it("offers each kind of action, warns of a dangerous command, and starts a new k
   await button("Continue").click();
   // The preset suggested a chord; the shell tile starts from an empty command.
   expect(await dialog().getByRole("button", { name: /Press keys/ }).getAttribute("aria-pressed")).toBe("true");
+  expect(await dialog().locator("kbd").allTextContents()).toEqual(["Ctrl", "Z"]);
   await dialog().getByRole("button", { name: /Run a command/ }).click();
   const command = dialog().getByRole("textbox", { name: "Shell command" });
   expect(await command.inputValue()).toBe("");
+  expect(await shownText(dialog())).not.toMatch(otherPlatformWords);
 
   await reply("command_warning", { ok: "deletes files recursively" });
   await command.fill("rm -rf ~/old");
@@ -163,7 +166,8 @@ it("offers each kind of action, warns of a dangerous command, and starts a new k
   expect(await button("Continue").isDisabled()).toBe(true);
 
   await dialog().getByRole("button", { name: /Open something/ }).click();
-  await dialog().getByRole("textbox", { name: "App, file, or URL to open" }).fill("/Applications/Safari.app");
+  expect(await shownText(dialog())).not.toMatch(otherPlatformWords);
+  await dialog().getByRole("textbox", { name: "File, folder, or URL to open" }).fill("/home/me/notes.txt");
   await dialog().getByRole("button", { name: /System control/ }).click();
   expect(await dialog().getByRole("combobox", { name: "System action" }).inputValue()).toBe("mission_control");
   await dialog().getByRole("combobox", { name: "System action" }).selectOption("volume_down");

@@ -34,6 +34,12 @@ export function subdividePolyline(corners: readonly [number, number][], steps = 
 
 const pi = Math.PI;
 
+// The desktop's terminal (Debian's alternative, else the freedesktop launcher) and an editor (VS
+// Code's command, else the desktop's application for plain text). A name that is not installed
+// is not found quietly, so the command answers with the last one's error.
+const terminalCommand = "x-terminal-emulator 2>/dev/null || xdg-terminal-exec";
+const editorCommand = 'code 2>/dev/null || gtk-launch "$(xdg-mime query default text/plain)"';
+
 export const shapePresets: readonly ShapePreset[] = [
   {
     id: "circle",
@@ -52,7 +58,7 @@ export const shapePresets: readonly ShapePreset[] = [
       [0.14, 0.82],
       [0.5, 0.16],
     ]),
-    action: { type: "launch", target: "/System/Applications/Utilities/Terminal.app" },
+    action: { type: "shell", command: terminalCommand },
   },
   {
     id: "check",
@@ -66,7 +72,7 @@ export const shapePresets: readonly ShapePreset[] = [
       ],
       34,
     ),
-    action: { type: "keybind", keys: ["cmd", "s"] },
+    action: { type: "keybind", keys: ["ctrl", "s"] },
   },
   {
     id: "arrow-right",
@@ -80,7 +86,7 @@ export const shapePresets: readonly ShapePreset[] = [
       ],
       30,
     ),
-    action: { type: "keybind", keys: ["cmd", "shift", "]"] },
+    action: { type: "keybind", keys: ["ctrl", "pagedown"] },
   },
   {
     id: "zed",
@@ -92,7 +98,7 @@ export const shapePresets: readonly ShapePreset[] = [
       [0.16, 0.78],
       [0.84, 0.78],
     ]),
-    action: { type: "keybind", keys: ["cmd", "z"] },
+    action: { type: "keybind", keys: ["ctrl", "z"] },
   },
   {
     id: "caret",
@@ -113,7 +119,7 @@ export const shapePresets: readonly ShapePreset[] = [
     name: "S curve",
     rotationInvariant: false,
     points: [...arcPoints(0.5, 0.31, 0.2, pi / 2, -0.55 * pi, 40), ...arcPoints(0.5, 0.69, 0.2, 1.45 * pi, pi / 2, 40)],
-    action: { type: "shell", command: "open -a 'Visual Studio Code'" },
+    action: { type: "shell", command: editorCommand },
   },
   {
     id: "square",

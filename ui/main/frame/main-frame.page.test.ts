@@ -39,16 +39,36 @@ it("shows the resume button while paused, and resumes from the rail", async () =
   await page.close();
 });
 
-it("shows the option key on the trigger badge whatever the shortcut, and the finger count otherwise", async () => {
-  const page = await open(startReplies({ get_settings: { ok: { ...settings, hotkey: "cmd+shift+g" } } }));
+it("shows the shortcut's keys on the trigger badge, a warning while it is not active, and the finger count otherwise", async () => {
+  const page = await open(startReplies({ get_settings: { ok: { ...settings, hotkey: "ctrl+shift+g" } } }));
   const badge = page.getByTestId("trigger-badge");
-  expect(await badge.textContent()).toBe("⌥");
+  await expect.poll(() => badge.textContent()).toBe("Ctrl+Shift+G");
+  expect(await badge.getAttribute("data-warning")).toBeNull();
   await badge.focus();
-  await page.getByRole("tooltip").getByText("Press ⌘ ⇧ G to draw").waitFor();
+  await page.getByRole("tooltip").getByText("Press Ctrl+Shift+G to draw").waitFor();
+
+  // The registration failed: the badge warns, and its tip says why and what to do.
+  const taken = "Ctrl+Shift+G isn't active because another program (often the window manager) holds it; choose another shortcut.";
+  await reply(page, "get_status", { ok: { ...status, hotkey_error: taken } });
+  await emit(page, "status:changed");
+  await expect.poll(() => badge.getAttribute("data-warning")).toBe("true");
+  await badge.blur();
+  await badge.focus();
+  await page
+    .getByRole("tooltip")
+    .getByText(`${taken} Record one in Settings.`)
+    .waitFor();
   await page.close();
 
-  const fingers = await open(startReplies({ get_settings: { ok: { ...settings, trigger: "fingers", finger_count: 4 } } }));
-  expect(await fingers.getByTestId("trigger-badge").textContent()).toBe("4");
+  const fingers = await open(
+    startReplies({
+      get_settings: { ok: { ...settings, trigger: "fingers", finger_count: 4 } },
+      get_status: { ok: { ...status, hotkey_error: "\"alt+\" isn't a shortcut Glidemark understands." } },
+    }),
+  );
+  await expect.poll(() => fingers.getByTestId("trigger-badge").textContent()).toBe("4");
+  // The shortcut does nothing with the finger trigger, so its trouble is no warning here.
+  expect(await fingers.getByTestId("trigger-badge").getAttribute("data-warning")).toBeNull();
   await fingers.close();
 });
 

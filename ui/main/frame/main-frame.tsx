@@ -12,16 +12,18 @@ export interface MainFrameProps {
   onTab: (tab: Tab) => void;
   settings: Settings;
   paused: boolean;
+  /** Why the shortcut is not active, or null while it is. */
+  hotkeyError: string | null;
   onResume: () => void;
   /** The selected screen. */
   children: ReactNode;
 }
 
-export function MainFrame({ tab, onTab, settings, paused, onResume, children }: MainFrameProps) {
+export function MainFrame({ tab, onTab, settings, paused, hotkeyError, onResume, children }: MainFrameProps) {
   return (
     <Tooltip.Provider delayDuration={350}>
       <div className="flex h-full">
-        <Rail tab={tab} onTab={onTab} settings={settings} paused={paused} onResume={onResume} />
+        <Rail tab={tab} onTab={onTab} settings={settings} paused={paused} hotkeyError={hotkeyError} onResume={onResume} />
         <main className="flex min-w-0 flex-1 flex-col">
           <div className="drag-region h-[52px] shrink-0" />
           <div className="min-h-0 flex-1 overflow-y-auto">

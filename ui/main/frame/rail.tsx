@@ -2,7 +2,7 @@
 // trigger badge.
 
 import { motion } from "framer-motion";
-import { CirclePause, LayoutGrid, Settings2, Target, type LucideIcon } from "lucide-react";
+import { CirclePause, LayoutGrid, Settings2, Target, TriangleAlert, type LucideIcon } from "lucide-react";
 import type { Settings } from "../../shared/records";
 import { joinClasses } from "../../shared/classes";
 import { Tip } from "../controls/tip";
@@ -21,11 +21,13 @@ export interface RailProps {
   onTab: (tab: Tab) => void;
   settings: Settings;
   paused: boolean;
+  /** Why the shortcut is not active, or null while it is. */
+  hotkeyError: string | null;
   onResume: () => void;
 }
 
-export function Rail({ tab, onTab, settings, paused, onResume }: RailProps) {
-  const badge = triggerBadge(settings);
+export function Rail({ tab, onTab, settings, paused, hotkeyError, onResume }: RailProps) {
+  const badge = triggerBadge(settings, hotkeyError);
   return (
     <nav aria-label="Screens" className="flex h-full w-[60px] shrink-0 flex-col items-center border-r bg-hairline/2">
       <div className="drag-region h-[52px] w-full shrink-0" />
@@ -71,13 +73,22 @@ export function Rail({ tab, onTab, settings, paused, onResume }: RailProps) {
           <span
             tabIndex={0}
             data-testid="trigger-badge"
+            data-warning={badge.warning || undefined}
             className={joinClasses(
-              "readout inline-flex size-9 items-center justify-center rounded-[10px] border text-[11px] text-faint",
-              // The monospaced face draws the Option sign at half the size of its letters.
-              settings.trigger === "hotkey" && "font-sans",
+              "relative inline-flex min-h-9 min-w-9 max-w-12 flex-col items-center justify-center rounded-[10px] border px-1 py-1 font-sans text-[10px] leading-[12px] font-medium",
+              badge.warning ? "border-caution/50 bg-caution/14 text-caution" : "text-faint",
             )}
           >
-            {badge.text}
+            {badge.warning && (
+              <TriangleAlert aria-hidden size={11} className="absolute -top-1.5 -right-1.5 rounded-full bg-canvas" />
+            )}
+            {/* One key per line; the "+" between them is there for the text, not for the eye. */}
+            {badge.lines.map((line, i) => (
+              <span key={i} className="max-w-full truncate">
+                {i > 0 && <span className="sr-only">+</span>}
+                {line}
+              </span>
+            ))}
           </span>
         </Tip>
       </div>

@@ -38,7 +38,7 @@ it("reads out the gestures and shows one card each", async () => {
   expect(await page().getByTestId("gesture-card").count()).toBe(3);
   expect(await card("Circle").getByText("Mission Control").isVisible()).toBe(true);
   expect(await card("Mail").getByText("Mail", { exact: true }).count()).toBe(2);
-  expect(await card("Undo").getByText("⌘ Z").isVisible()).toBe(true);
+  expect(await card("Undo").getByText("Super+Z").isVisible()).toBe(true);
   // Only a gesture that has learned shows how much; a disabled one is greyed.
   expect(await card("Circle").getByRole("button", { name: "Forget what Circle has learned" }).textContent()).toBe("+1");
   expect(await card("Undo").getByRole("button", { name: /Forget/ }).count()).toBe(0);

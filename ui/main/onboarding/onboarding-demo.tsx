@@ -20,7 +20,14 @@ import { demoPass, demoSucceeded, demoTexts } from "./onboarding-steps";
 
 const circle = presetById("circle")!.points;
 
-export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish: () => void }) {
+export interface OnboardingDemoProps {
+  hotkey: string;
+  /** Why the shortcut is not active, or null while it is. */
+  hotkeyError: string | null;
+  onFinish: () => void;
+}
+
+export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemoProps) {
   const [drawn, setDrawn] = useState<{ points: Point[]; breaks: number[] }>({ points: [], breaks: [] });
   const [score, setScore] = useState<number | null>(null);
 
@@ -71,7 +78,13 @@ export function OnboardingDemo({ hotkey, onFinish }: { hotkey: string; onFinish:
         {texts.finish}
         <ArrowRight aria-hidden size={16} />
       </Button>
-      <p className="mt-3 text-[12px] text-faint">Press {hotkeyLabel(hotkey)} anywhere to draw once you're set up</p>
+      {hotkeyError ? (
+        <p role="alert" className="mt-3 max-w-[420px] text-[12px] text-caution">
+          {hotkeyError} You can record one in Settings once you're set up.
+        </p>
+      ) : (
+        <p className="mt-3 text-[12px] text-faint">Press {hotkeyLabel(hotkey)} anywhere to draw once you're set up</p>
+      )}
     </div>
   );
 }

@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { demoTexts, keepPolling, stepAfterWelcome } from "./onboarding-steps";
+import { demoTexts, stepAfterWelcome } from "./onboarding-steps";
 
 it("skips the permission step when the access is granted", () => {
   expect([stepAfterWelcome(true), stepAfterWelcome(false)]).toEqual(["demo", "permission"]);
@@ -11,8 +11,4 @@ it.each([
   { score: 0.79, heading: "Close!", finish: "Make my first gesture" },
 ])("heads the demo with $heading for a score of $score", ({ score, heading, finish }) => {
   expect(demoTexts(score)).toMatchObject({ heading, finish });
-});
-
-it("polls the status for 12 s after Allow, stopping at the first tick past it", () => {
-  expect([keepPolling(0, 11_700), keepPolling(0, 12_000), keepPolling(0, 12_600)]).toEqual([true, true, false]);
 });

@@ -35,9 +35,3 @@ export function demoTexts(score: number | null): DemoTexts {
     finish: "Make my first gesture",
   };
 }
-
-/** After "Allow" the status is read again every 900 ms for 12 s. */
-export const permissionPoll = { everyMs: 900, forMs: 12_000 };
-
-/** Whether the poll tick at `now` still reads the status (the first one past 12 s stops it). */
-export const keepPolling = (startedAt: number, now: number) => now - startedAt <= permissionPoll.forMs;

@@ -27,7 +27,7 @@ it("goes from the welcome through the practice circle to the editor for a first 
   await page.getByRole("button", { name: "Skip for now" }).click();
 
   await page.getByRole("heading", { name: "Try it — draw a circle" }).waitFor();
-  expect(await page.getByText("Press ⌥ space anywhere to draw once you're set up").count()).toBe(1);
+  expect(await page.getByText("Press Alt+Space anywhere to draw once you're set up").count()).toBe(1);
   await dragOnCanvas(page, 12);
   await page.getByRole("heading", { name: "That's it." }).waitFor();
   const [shapes] = await sentOf(page, "score_shapes");
@@ -49,16 +49,49 @@ it("goes straight to the demo when the access is granted, and Skip to my gesture
   await page.close();
 });
 
-it("moves on by itself once Allow has been answered and the access reads granted", async () => {
+it("moves on by itself once Check again has been answered and the access reads granted", async () => {
   const { page } = await openPage(browser(), distPage("index.html"), {
-    replies: firstStart({ get_status: { ok: notGranted }, request_permission: { ok: notGranted.permissions } }),
+    replies: firstStart({ get_status: { ok: notGranted }, request_permission: { ok: status.permissions } }),
   });
   await page.getByRole("button", { name: "Get started" }).click();
-  await page.getByRole("button", { name: "Allow" }).click();
+  await page.getByText("No touchpad was found. Connect one, then check again.").waitFor();
   await reply(page, "get_status", { ok: status });
+  await page.getByRole("button", { name: "Check again" }).click();
   await page.getByText("Granted — you're all set.").waitFor();
   await page.getByRole("heading", { name: "Try it — draw a circle" }).waitFor();
   expect(await sentOf(page, "request_permission")).toEqual([{ which: "input_monitoring" }]);
+  await page.close();
+});
+
+it("says what to do about an unreadable touchpad, and offers only a check that answers at once", async () => {
+  const denied = { ...status, permissions: { input_monitoring: "denied", accessibility: "granted", required: true } };
+  const sentence = 'The touchpad can\'t be read. Add your user to the "input" group, then log out and back in.';
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: firstStart({ get_status: { ok: denied }, request_permission: { error: "The touchpad still can't be read." } }),
+  });
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByRole("heading", { name: "One permission" }).waitFor();
+  expect(await page.getByRole("status").filter({ hasText: sentence }).count()).toBe(1);
+  expect(await page.getByRole("button", { name: /Allow|Settings/ }).count()).toBe(0);
+  expect(await page.getByText(/macOS|Mac\b/).count()).toBe(0);
+
+  // The answer replaces the standing sentence and the status is read again at once.
+  const reads = (await sentOf(page, "get_status")).length;
+  await page.getByRole("button", { name: "Check again" }).click();
+  await page.getByText("The touchpad still can't be read.").waitFor();
+  expect(await page.getByRole("button", { name: "Check again" }).isEnabled()).toBe(true);
+  expect((await sentOf(page, "get_status")).length).toBe(reads + 1);
+  await page.close();
+});
+
+it("says when the shortcut is not active and asks for another one", async () => {
+  const taken = "Alt+Space isn't active because another program (often the window manager) holds it; choose another shortcut.";
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: firstStart({ get_status: { ok: { ...status, hotkey_error: taken } } }),
+  });
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByText(`${taken} You can record one in Settings once you're set up.`).waitFor();
+  expect(await page.getByText("Press Alt+Space anywhere to draw once you're set up").count()).toBe(0);
   await page.close();
 });
 

@@ -8,6 +8,7 @@ import type { Status } from "../../shared/records";
 import { Button } from "../controls/button";
 import { presetById } from "../editor/shape-presets";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
+import { permissionsIntro } from "../permissions/permission-texts";
 import { OnboardingDemo } from "./onboarding-demo";
 import { OnboardingPermissionRow } from "./onboarding-permission-row";
 import { stepAfterWelcome, type OnboardingStep } from "./onboarding-steps";
@@ -54,8 +55,8 @@ export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: Onboar
               </span>
               <h1 className="text-[20px] font-semibold">One permission</h1>
               <p className="mt-1.5 mb-5 text-[13.5px] text-muted">
-                macOS asks before any app can read your trackpad. Glidemark only ever looks at where your fingers are —
-                nothing leaves your Mac.
+                {permissionsIntro} Glidemark only ever looks at where your fingers are — nothing leaves your
+                computer.
               </p>
               <div className="w-full">
                 <OnboardingPermissionRow access={access} onRefresh={onRefreshStatus} />
@@ -73,7 +74,7 @@ export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: Onboar
               )}
             </div>
           )}
-          {step === "demo" && <OnboardingDemo hotkey={hotkey} onFinish={onFinish} />}
+          {step === "demo" && <OnboardingDemo hotkey={hotkey} hotkeyError={status?.hotkey_error ?? null} onFinish={onFinish} />}
         </motion.div>
       </AnimatePresence>
     </div>

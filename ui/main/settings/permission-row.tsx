@@ -1,10 +1,10 @@
 import { Check } from "lucide-react";
-import { useState } from "react";
-import { api } from "../../shared/api";
 import type { PermissionName, PermissionState } from "../../shared/records";
+import { joinClasses } from "../../shared/classes";
 import { Button } from "../controls/button";
 import { Pill } from "../controls/pill";
 import { SettingRow } from "../controls/setting-row";
+import { usePermissionCheck } from "../permissions/use-permission-check";
 
 export interface PermissionRowProps {
   label: string;
@@ -14,38 +14,30 @@ export interface PermissionRowProps {
   onChanged: () => void;
 }
 
-/** The system grants a permission some time after the request; the status is read again then. */
-const rereadAfterMs = 1200;
-
+/** A permission: what it is for, what its state means here, and "Check again" until granted. */
 export function PermissionRow({ label, hint, access, which, onChanged }: PermissionRowProps) {
-  const [asking, setAsking] = useState(false);
-  const allow = () => {
-    setAsking(true);
-    api.requestPermission(which).then(
-      () => {
-        setAsking(false);
-        setTimeout(onChanged, rereadAfterMs);
-      },
-      () => setAsking(false),
-    );
-  };
+  const { checking, check, meaning } = usePermissionCheck(which, access, onChanged);
+  const granted = access === "granted";
   return (
-    <SettingRow label={label} hint={hint}>
-      {access === "granted" ? (
+    <SettingRow
+      label={label}
+      hint={
+        <>
+          {hint}
+          <span role="status" className={joinClasses("mt-0.5 block", !granted && "text-caution")}>
+            {meaning}
+          </span>
+        </>
+      }
+    >
+      {granted ? (
         <Pill tone="positive" icon={Check}>
           Granted
         </Pill>
       ) : (
-        <>
-          {access === "unknown" && (
-            <Button size="sm" loading={asking} onClick={allow}>
-              Allow
-            </Button>
-          )}
-          <Button size="sm" variant="ghost" onClick={() => api.openPermissionSettings(which).catch(() => {})}>
-            Open Settings
-          </Button>
-        </>
+        <Button size="sm" loading={checking} onClick={check}>
+          Check again
+        </Button>
       )}
     </SettingRow>
   );

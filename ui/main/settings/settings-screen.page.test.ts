@@ -2,6 +2,7 @@ import { readFile } from "node:fs/promises";
 import { expect, it } from "vitest";
 import { distPage, openPage, useBrowser } from "../../testing/browser";
 import { emit, reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
+import { otherPlatformWords, shownText } from "../../testing/platform-words";
 
 const browser = useBrowser();
 async function openSettings(replies = startReplies()) {
@@ -65,17 +66,17 @@ it("puts the last saved settings back and says why when a save is refused", asyn
 
 it("saves a recorded shortcut, and puts the old one back when the system refuses it", async () => {
   const page = await openSettings();
-  const recorder = page.getByRole("button", { name: /space/ });
+  const recorder = page.getByRole("button", { name: /Space/ });
   await recorder.click();
   await page.keyboard.press("Meta+Shift+G");
   await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "cmd+shift+g" } }]);
-  await page.getByText("Currently ⌘ ⇧ G").waitFor();
+  await page.getByText("Currently Super+Shift+G").waitFor();
 
   await reply(page, "save_settings", { error: "That shortcut is already taken." });
-  await page.getByRole("button", { name: /⌘/ }).click();
+  await page.getByRole("button", { name: /Super/ }).click();
   await page.keyboard.press("Control+K");
   await toastText(page, "That shortcut is already taken.");
-  await page.getByText("Currently ⌘ ⇧ G").waitFor();
+  await page.getByText("Currently Super+Shift+G").waitFor();
   await page.close();
 });
 
@@ -116,12 +117,68 @@ it("exports a backup as a download and imports one from a chosen file", async ()
   await page.close();
 });
 
-it("shows what a missing status leaves: no version, permissions to allow, not paused", async () => {
+it("shows what a missing status leaves: no version, permissions to check, not paused", async () => {
   const page = await openSettings(startReplies({ get_status: { error: "no status" }, request_permission: { ok: status.permissions } }));
   expect(await page.getByText("Glidemark", { exact: true }).count()).toBe(1);
-  expect(await page.getByRole("button", { name: "Allow" }).count()).toBe(2);
-  expect(await page.getByRole("button", { name: "Open Settings" }).count()).toBe(2);
+  expect(await page.getByRole("button", { name: "Check again" }).count()).toBe(2);
   expect(await page.getByRole("switch", { name: "Pause gestures" }).getAttribute("aria-checked")).toBe("false");
+  await page.close();
+});
+
+it("says what each permission's state means here and offers only a check, whose answer it shows", async () => {
+  const unreadable = 'The touchpad can\'t be read. Add your user to the "input" group, then log out and back in.';
+  const noXTest = "Keys can't be sent: this display doesn't offer XTest. Use an X11 session for gestures that press keys.";
+  const page = await openSettings(
+    startReplies({
+      get_status: { ok: { ...status, permissions: { input_monitoring: "denied", accessibility: "unknown", required: true } } },
+      request_permission: { error: "The touchpad still can't be read." },
+    }),
+  );
+  const row = (label: string) => page.locator(".row").filter({ hasText: label });
+  await row("Input Monitoring").getByRole("status").filter({ hasText: unreadable }).waitFor();
+  expect(await row("Accessibility").getByRole("status").textContent()).toBe(noXTest);
+  expect(await page.getByRole("button", { name: /Allow|Open Settings/ }).count()).toBe(0);
+
+  const reads = (await sentOf(page, "get_status")).length;
+  await row("Input Monitoring").getByRole("button", { name: "Check again" }).click();
+  await row("Input Monitoring").getByText("The touchpad still can't be read.").waitFor();
+  expect(await sentOf(page, "request_permission")).toEqual([{ which: "input_monitoring" }]);
+  expect((await sentOf(page, "get_status")).length).toBe(reads + 1);
+
+  // Granted once the status says so, with what that means.
+  await reply(page, "get_status", { ok: status });
+  await emit(page, "status:changed");
+  await row("Input Monitoring").getByText("Granted").waitFor();
+  expect(await row("Input Monitoring").getByRole("status").textContent()).toBe("Your user can read the touchpad.");
+  expect(await row("Accessibility").getByRole("status").textContent()).toBe("This display offers XTest, so keys can be sent.");
+  await page.close();
+});
+
+it("says when the shortcut is not active and why, and reads the status again after a new one is saved", async () => {
+  const taken = "Alt+Space isn't active because another program (often the window manager) holds it; choose another shortcut.";
+  const page = await openSettings(
+    startReplies({ get_status: { ok: { ...status, hotkey_error: taken } } }),
+  );
+  const alert = page.getByRole("alert").filter({ hasText: "isn't active" });
+  expect(await alert.textContent()).toBe(taken);
+
+  await reply(page, "get_status", { ok: status });
+  const reads = (await sentOf(page, "get_status")).length;
+  await page.getByRole("button", { name: /Space/ }).click();
+  await page.keyboard.press("Control+Shift+G");
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "ctrl+shift+g" } }]);
+  await alert.waitFor({ state: "detached" });
+  expect((await sentOf(page, "get_status")).length).toBe(reads + 1);
+  await page.getByText("Currently Ctrl+Shift+G").waitFor();
+  await page.close();
+});
+
+it("says nothing of another platform", async () => {
+  const page = await openSettings(
+    startReplies({ get_status: { ok: { ...status, permissions: { input_monitoring: "unknown", accessibility: "unknown", required: true } } } }),
+  );
+  await page.getByText("Glidemark for Linux").waitFor();
+  expect(await shownText(page.locator("main"))).not.toMatch(otherPlatformWords);
   await page.close();
 });
 

@@ -12,6 +12,7 @@ import { SettingRow } from "../controls/setting-row";
 import { Toggle } from "../controls/toggle";
 import type { ToastKind } from "../frame/show-toast";
 import { KeyRecorder } from "../actions/key-recorder";
+import { permissionsIntro } from "../permissions/permission-texts";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
 import { PermissionRow } from "./permission-row";
@@ -35,8 +36,15 @@ const fingerCounts = [
 ] as const;
 
 export function SettingsScreen({ settings, status, onSave, onToast, onRefreshStatus }: SettingsScreenProps) {
-  const { copy, change } = useWorkingCopy(settings, onSave, onToast);
+  // A new shortcut or trigger is registered (or not) by the save: the status then says which.
+  const save = (next: Settings) => {
+    const saving = onSave(next);
+    if (next.hotkey !== settings.hotkey || next.trigger !== settings.trigger) saving.then(onRefreshStatus, onRefreshStatus);
+    return saving;
+  };
+  const { copy, change } = useWorkingCopy(settings, save, onToast);
   const permissions = status?.permissions;
+  const hotkeyError = status?.hotkey_error ?? null;
 
   return (
     <div>
@@ -68,7 +76,19 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
           </SelectBox>
         </SettingRow>
         {copy.trigger === "hotkey" ? (
-          <SettingRow label="Shortcut" hint={`Currently ${hotkeyLabel(copy.hotkey)}`}>
+          <SettingRow
+            label="Shortcut"
+            hint={
+              <>
+                Currently {hotkeyLabel(copy.hotkey)}
+                {hotkeyError && (
+                  <span role="alert" className="mt-0.5 block text-caution">
+                    {hotkeyError}
+                  </span>
+                )}
+              </>
+            }
+          >
             <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
           </SettingRow>
         ) : (
@@ -116,7 +136,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
         </SettingRow>
       </Section>
 
-      <Section title="Permissions" description="macOS asks before any app can read your trackpad.">
+      <Section title="Permissions" description={permissionsIntro}>
         <PermissionRow
           label="Input Monitoring"
           hint="Required. Lets Glidemark see where your fingers are."
@@ -134,10 +154,10 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
       </Section>
 
       <Section title="General">
-        <SettingRow label="Appearance" hint="Follows your Mac unless you pick one.">
+        <SettingRow label="Appearance" hint="Follows your desktop unless you pick one.">
           <ThemeChoice theme={copy.theme} onChoose={(theme) => change({ theme })} />
         </SettingRow>
-        <SettingRow label="Open at login" hint="Glidemark starts in your menu bar." controlId="autostart">
+        <SettingRow label="Open at login" hint="Glidemark starts hidden, in your tray." controlId="autostart">
           <Toggle
             id="autostart"
             label="Open at login"
@@ -145,7 +165,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             onCheckedChange={(on) => change({ launch_at_login: on })}
           />
         </SettingRow>
-        <SettingRow label="Pause gestures" hint="Stops recognition without quitting. Also in the menu bar." controlId="paused">
+        <SettingRow label="Pause gestures" hint="Stops recognition without quitting. Also in the tray menu." controlId="paused">
           <Toggle
             id="paused"
             label="Pause gestures"

@@ -9,7 +9,7 @@ it("splits the stored shortcut into key names and joins a recorded chord back", 
 });
 
 it("says how to draw for either trigger", () => {
-  expect(drawHowLine(settings)).toBe("Press ⌥ space anywhere to draw");
+  expect(drawHowLine(settings)).toBe("Press Alt+Space anywhere to draw");
   expect(drawHowLine({ ...settings, trigger: "fingers" })).toBe("Draw with 3 fingers anywhere");
 });
 
@@ -24,8 +24,8 @@ it.each([
 it("formats the readouts and the version hint", () => {
   expect([strokeWaitReadout(300), sensitivityReadout(0.72), sensitivityReadout(0.955)]).toEqual(["300ms", "72%", "96%"]);
   const info = { latest: "1.1.0", current: "1.0.0", update_available: true, url: "https://x", notes: null };
-  expect(versionHint(null)).toBe("Glidemark for macOS");
-  expect(versionHint({ ...info, update_available: false })).toBe("Glidemark for macOS");
+  expect(versionHint(null)).toBe("Glidemark for Linux");
+  expect(versionHint({ ...info, update_available: false })).toBe("Glidemark for Linux");
   expect(versionHint(info)).toBe("1.1.0 is out");
   expect(versionHint({ ...info, notes: "Faster matching" })).toBe("1.1.0 is out — Faster matching");
 });

@@ -24,6 +24,6 @@ export const drawHowLine = (settings: Settings) =>
 export const importedText = (count: number) => (count === 1 ? "Imported 1 gesture" : `Imported ${count} gestures`);
 
 export function versionHint(update: UpdateInfo | null): string {
-  if (!update?.update_available) return "Glidemark for macOS";
+  if (!update?.update_available) return "Glidemark for Linux";
   return update.notes ? `${update.latest} is out — ${update.notes}` : `${update.latest} is out`;
 }

@@ -106,8 +106,8 @@ function ControlsPage() {
           onCommit={setDelay}
           format={(v) => `${v} ms`}
         />
-        <Kbd>⌥</Kbd>
-        <Kbd>space</Kbd>
+        <Kbd>Alt</Kbd>
+        <Kbd>Space</Kbd>
         <Tip content="A tip">
           <span>hover me</span>
         </Tip>
@@ -117,7 +117,7 @@ function ControlsPage() {
           <TextInput placeholder="Open my editor" aria-label="Gesture name" />
         </div>
         <div style={{ width: 220 }}>
-          <TextInput mono defaultValue="open -a 'Visual Studio Code'" aria-label="Shell command" />
+          <TextInput mono defaultValue="xdg-open ~/Downloads" aria-label="Shell command" />
         </div>
         <SelectBox aria-label="System action" style={{ width: 180 }}>
           <option>Mission Control</option>
@@ -168,8 +168,8 @@ function ControlsPage() {
           <Toggle id="rot" label="Match at any angle" checked={on} onCheckedChange={setOn} />
         </SettingRow>
         <SettingRow label="Shortcut">
-          <Kbd>⌥</Kbd>
-          <Kbd>space</Kbd>
+          <Kbd>Alt</Kbd>
+          <Kbd>Space</Kbd>
         </SettingRow>
       </Section>
       <Line>

@@ -51,7 +51,7 @@ struct WindowIcon {
   std::vector<std::uint8_t> rgba;
 };
 
-struct AppContext {
+struct ShellConfig {
   ProductSettings product;
   std::vector<WindowSettings> windows;
   CapabilityGrant grant;
