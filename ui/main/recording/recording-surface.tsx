@@ -2,7 +2,6 @@
 // while one is drawn, otherwise the owner's last stroke (dimmed), with an invitation to draw.
 // The canvas takes mouse strokes in every state; only the idle button catches the pointer.
 
-import { motion } from "framer-motion";
 import { Hand, RotateCcw } from "lucide-react";
 import { useCallback, type ReactNode } from "react";
 import { StrokeCanvas, type StrokeCanvasHandle } from "../../shared/canvas/stroke-canvas";
@@ -34,7 +33,6 @@ export interface RecordingSurfaceProps {
 }
 
 const noBreaks: number[] = [];
-const forever = { repeat: Infinity, ease: "easeInOut" } as const;
 const centred = "pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5 text-center";
 const mouseNote = <p className="text-[12px] text-faint">or drag here with your mouse</p>;
 
@@ -73,19 +71,15 @@ export function RecordingSurface({
     >
       {armed && (
         <div className="pointer-events-none absolute top-2.5 left-2.5 flex items-center gap-1.5">
-          <motion.span
-            className="size-1.5 rounded-full bg-accent"
-            animate={{ opacity: [1, 0.25, 1] }}
-            transition={{ duration: 1.6, ...forever }}
-          />
+          <span className="size-1.5 rounded-full bg-accent [animation:listening-pulse_1.6s_ease-in-out_infinite]" />
           <span className="eyebrow text-accent">Listening</span>
         </div>
       )}
       {armed && live.points.length === 0 && (
         <div className={centred}>
-          <motion.div animate={{ y: [0, -6, 0] }} transition={{ duration: 2.4, ...forever }}>
+          <div className="bob [--bob-distance:6px] [--bob-duration:2.4s]">
             <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
-          </motion.div>
+          </div>
           <p className="text-[13.5px] font-medium">{hint}</p>
           {mouseNote}
           {children}
