@@ -119,7 +119,7 @@ export class Desktop {
     return multitouch[devices] ? { GLIDEMARK_MULTITOUCH_LIBRARY: multitouch[devices] } : {};
   }
 
-  // Starts the program. Options: args, home, devices ("none", "one", "played", "real"), env.
+  // Starts the program. Options: args, home, devices ("none", "one", "played", "later", "real"), env.
   launch({ args = [], home = this.home, devices = "none", env = {} } = {}) {
     return this.scope.spawn("glidemark", programPath, args, {
       env: this.env(home, { ...this.multitouchEnv(devices), ...env }),

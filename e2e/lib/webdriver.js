@@ -138,7 +138,7 @@ export class Session {
 }
 
 // Starts WebKitWebDriver on `desktop` and a session of the program with `args` after
-// "--automation". Options: args, devices ("none", "one", "played", "real"), home, env (more
+// "--automation". Options: args, devices ("none", "one", "played", "later", "real"), home, env (more
 // variables for the program). Ends with the test.
 export async function startSession(desktop, { args = [], devices = "none", home = desktop.home, env: extra = {} } = {}) {
   const port = await freePort();

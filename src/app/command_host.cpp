@@ -1,5 +1,6 @@
 #include "app/command_host.h"
 
+#include "platform/evdev_touchpads.h"
 #include "platform/linux_desktop_controls.h"
 #include "platform/linux_privacy.h"
 #include "platform/x11_keyboard.h"
@@ -15,6 +16,7 @@ std::shared_ptr<CommandHost> command_host(platform::AppHandle& app) {
     auto keyboard = std::make_shared<platform::X11Keyboard>();
     return std::make_shared<CommandHost>(CommandHost{
         .privacy = std::make_shared<platform::LinuxPrivacy>(),
+        .finger_limit = [] { return platform::touchpad_finger_limit(platform::InputPaths{}); },
         .keyboard = keyboard,
         .desktop = std::make_shared<platform::LinuxDesktopControls>(*keyboard),
     });

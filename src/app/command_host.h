@@ -1,5 +1,6 @@
 // The host pieces that some commands reach besides the application state: the privacy probes
-// (status and permission commands), the keyboard that run_binding's actions post to, and the
+// (status and permission commands), how many fingers the touchpads can tell of (status), the
+// keyboard that run_binding's actions post to, and the
 // clock from which run_binding's 6-second wait is measured. Setup may register one in the
 // shell's state registry; until one is registered the commands use the Linux host itself
 // (LinuxPrivacy, X11Keyboard, LinuxDesktopControls and the monotonic clock), as the permission commands must work
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/app_handle.h"
 #include "platform/desktop_controls.h"
@@ -19,6 +21,8 @@ namespace glidemark::app {
 
 struct CommandHost {
   std::shared_ptr<platform::Privacy> privacy;
+  // The most fingers any touchpad can tell of; nothing when that is not known.
+  std::function<std::optional<int>()> finger_limit = [] { return std::optional<int>(); };
   std::shared_ptr<platform::Keyboard> keyboard;
   // Where run_binding's built-in desktop controls go.
   std::shared_ptr<platform::DesktopControls> desktop;

@@ -28,6 +28,16 @@ std::optional<std::uint64_t> shortcut_modifier(std::string_view lowered) {
   return flag;
 }
 
+// The function keys ("f1" to "f12"), the only keys a global shortcut may take without Ctrl, Alt
+// or Super: no application types them.
+bool is_function_key(std::string_view lowered) {
+  return lowered.size() >= 2 && lowered.front() == 'f' &&
+         lowered.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
+constexpr std::uint64_t kTakingModifiers =
+    platform::kFlagControl | platform::kFlagAlternate | platform::kFlagCommand;
+
 }  // namespace
 
 std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text) {
@@ -42,6 +52,11 @@ std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& t
     if (plus == std::string_view::npos) {
       auto key = actions::key_code_for_name(token);
       if (!key) return refuse();
+      if ((shortcut.flags & kTakingModifiers) == 0 && !is_function_key(token)) {
+        return std::unexpected("\"" + text +
+                               "\" needs Ctrl, Alt or Super: on its own it would take that key "
+                               "from every application.");
+      }
       shortcut.key_code = *key;
       return shortcut;
     }

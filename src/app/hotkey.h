@@ -17,7 +17,10 @@ struct AppState;
 // Reads a hotkey text: modifier names, then one key name, joined by "+" ("Alt+Space",
 // "cmd+shift+k"; letter case is ignored). The modifiers are the families of "cmd", "ctrl",
 // "alt" and "shift"; the key is one of the key names a chord may use. Failure: "\"{text}\" isn't
-// a shortcut Glidemark understands." with the text exactly as given.
+// a shortcut Glidemark understands." with the text exactly as given. A shortcut without "ctrl",
+// "alt" or "cmd" (Super) whose key is not a function key would take an ordinary key from every
+// application: "\"{text}\" needs Ctrl, Alt or Super: on its own it would take that key from every
+// application."
 [[nodiscard]] std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text);
 
 // Parses `text` (a failure leaves the current registration as it is), unregisters every

@@ -17,6 +17,8 @@ using ::testing::ElementsAre;
 
 constexpr std::uint16_t kSpace = 0x31;
 constexpr std::uint16_t kK = 0x28;
+constexpr std::uint16_t kF5 = 96;
+constexpr std::uint16_t kF12 = 111;
 
 TEST(ParseHotkey, ReadsTheDefaultAndTheSettingsScreensForms) {
   struct Case {
@@ -31,7 +33,9 @@ TEST(ParseHotkey, ReadsTheDefaultAndTheSettingsScreensForms) {
            platform::kFlagCommand,
        kK},
       {"CONTROL+Option+K", platform::kFlagControl | platform::kFlagAlternate, kK},
-      {"space", 0, kSpace},
+      // Function keys need no modifier.
+      {"f5", 0, kF5},
+      {"shift+F12", platform::kFlagShift, kF12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -50,6 +54,18 @@ TEST(ParseHotkey, RefusesWhatIsNotOneKeyAfterItsModifiers) {
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.error(),
               "\"" + std::string(text) + "\" isn't a shortcut Glidemark understands.");
+  }
+}
+
+TEST(ParseHotkey, RefusesAnOrdinaryKeyWithoutCtrlAltOrSuper) {
+  for (const char* text :
+       {"space", "k", "Shift+K", "tab", "return", "escape", "shift+space", "up", "backspace"}) {
+    SCOPED_TRACE(text);
+    auto parsed = parse_hotkey(text);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(), "\"" + std::string(text) +
+                                  "\" needs Ctrl, Alt or Super: on its own it would take that key "
+                                  "from every application.");
   }
 }
 

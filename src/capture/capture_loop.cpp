@@ -60,6 +60,14 @@ CaptureLoop::PassStart CaptureLoop::begin_pass() {
   return start;
 }
 
+std::optional<std::chrono::milliseconds> CaptureLoop::frame_wait(const PassStart& start) const {
+  const bool pause_took_arm = start.arm_lost && start.config.paused;
+  if (tracker_.active() || start.armed || pause_took_arm || services_.runtime->recording_mode()) {
+    return kFrameWait;
+  }
+  return std::nullopt;
+}
+
 void CaptureLoop::finish_pass(const PassStart& start, const Frame* frame, Instant now) {
   events_.clear();
   const bool was_drawing = tracker_.active();
@@ -165,10 +173,13 @@ void CaptureLoop::count_and_learn(const recognizer::PreparedBinding& prepared, d
 
 void capture_loop(FrameReceiver receiver, CaptureServices services) {
   CaptureEffects effects = thread_effects(services);
+  // Set before the first pass reads the runtime: no change after that read goes unseen.
+  services.runtime->set_change_listener([waker = receiver.waker()] { waker.wake(); });
   CaptureLoop loop(std::move(services), std::move(effects));
   while (true) {
     const CaptureLoop::PassStart start = loop.begin_pass();
-    Received received = receiver.receive_for(kFrameWait);
+    const auto wait = loop.frame_wait(start);
+    Received received = wait ? receiver.receive_for(*wait) : receiver.receive();
     if (received.status == ReceiveStatus::kClosed) return;
     const Frame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
     loop.finish_pass(start, frame, MonotonicClock::now());

@@ -7,8 +7,9 @@
 // match and may learn the drawing as a variant (those writes wait for the disk; the next
 // drawing, recognised in a later pass, sees them).
 //
-// One pass, in order: read the configuration and the arm; note the arm; wait up to 16 ms for a
-// frame; handle it; end a drawing whose fingers have been up for the stroke-end delay; lapse an
+// One pass, in order: read the configuration and the arm; note the arm; wait for a frame (up
+// to 16 ms while anything depends on time, else until a frame comes or the gesture runtime
+// changes); handle it; end a drawing whose fingers have been up for the stroke-end delay; lapse an
 // arm that no drawing used within 6 s (not while recording, and not in a pass that just ended a
 // drawing, which has used its arm); cancel an arm that a pause took away; drop a drawing whose
 // hotkey arm is gone; dispatch the queued events.
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "actions/action_host.h"
@@ -38,7 +40,8 @@
 
 namespace glidemark::capture {
 
-// The longest wait for a frame: drawing ends and arm lapses are checked at least this often.
+// The longest wait for a frame while anything depends on time: drawing ends and arm lapses
+// are checked at least this often.
 inline constexpr std::chrono::milliseconds kFrameWait{16};
 // An arm that no drawing used for longer than this lapses.
 inline constexpr std::chrono::seconds kArmLapse{6};
@@ -79,6 +82,11 @@ class CaptureLoop {
 
   // The first steps of a pass: the configuration and the arm, read once for the whole pass.
   PassStart begin_pass();
+  // How long the pass begun with `start` may wait for a frame: kFrameWait while a drawing is
+  // under way (its end is due by time), an arm is set (it lapses by time) or a pause has just
+  // taken it away (its cancel is due), or the main window records; otherwise no deadline (none:
+  // wait until a frame comes or the gesture runtime changes, which wakes the wait).
+  [[nodiscard]] std::optional<std::chrono::milliseconds> frame_wait(const PassStart& start) const;
   // The rest of the pass, with the frame received (null: none came in time) at `now`.
   void finish_pass(const PassStart& start, const Frame* frame, Instant now);
   // A whole pass.
@@ -102,7 +110,8 @@ class CaptureLoop {
 };
 
 // The capture thread's body: passes until the channel reports every sending end gone (which
-// never happens while `frame_sender` holds its sender).
+// never happens while `frame_sender` holds its sender). It makes itself the change listener of
+// the gesture runtime, so that a change ends a wait without deadline.
 void capture_loop(FrameReceiver receiver, CaptureServices services);
 
 }  // namespace glidemark::capture

@@ -291,19 +291,76 @@ TEST_F(CaptureLoopTest, RecordingIsReadForEveryEvent) {
   EXPECT_EQ(names(), (Names{"hud:begin", "hud:point", "record:point"}));
 }
 
-TEST_F(CaptureLoopTest, TheThreadBodyPassesOverTheChannelUntilEverySenderIsGone) {
+// The wait for a frame has its 16 ms deadline only while something is due by time; otherwise
+// the loop sleeps until a frame or a change of the runtime comes.
+TEST_F(CaptureLoopTest, TheWaitForAFrameHasADeadlineOnlyWhileSomethingIsDueByTime) {
+  const std::optional<milliseconds> bounded = kFrameWait;
+  const std::optional<milliseconds> unbounded;
+  // One pass with no frame at `time`, answering how long it would have waited.
+  auto waited = [this](milliseconds time) {
+    const CaptureLoop::PassStart start = loop_.begin_pass();
+    const auto wait = loop_.frame_wait(start);
+    loop_.finish_pass(start, nullptr, t0_ + time);
+    return wait;
+  };
+  EXPECT_EQ(waited(milliseconds(0)), unbounded);  // nothing armed, no finger
+
+  runtime_->arm();  // an arm lapses by time
+  EXPECT_EQ(waited(milliseconds(8)), bounded);
+  milliseconds last = draw(line(8), milliseconds(16));
+  frame({}, last + milliseconds(8));
+  EXPECT_EQ(waited(last + milliseconds(200)), bounded);  // the pass that ends the drawing
+  EXPECT_EQ(names().back(), "hud:result");
+  EXPECT_EQ(waited(last + milliseconds(216)), unbounded);
+
+  runtime_->arm();
+  overlay_->show_hud();
+  EXPECT_EQ(waited(milliseconds(1000)), bounded);
+  runtime_->set_paused(true);  // takes the arm: its cancel is due at the next pass
+  EXPECT_EQ(waited(milliseconds(1016)), bounded);
+  EXPECT_EQ(names().back(), "hud:cancel");
+  EXPECT_EQ(waited(milliseconds(1032)), unbounded);
+  runtime_->set_paused(false);
+
+  runtime_->set_recording_mode(true);  // the main window records
+  EXPECT_EQ(waited(milliseconds(2000)), bounded);
+  runtime_->set_recording_mode(false);
+
+  // With the finger trigger a drawing needs no arm: under way and lifted, its end is due.
+  CaptureConfig fingers;
+  fingers.fingers_trigger = true;
+  fingers.finger_count = 2;
+  runtime_->set_config(fingers);
+  frame(finger(0.5, 0.5), milliseconds(3000));  // one finger: no drawing
+  EXPECT_EQ(waited(milliseconds(3008)), unbounded);
+  const Frame two{{.x = 0.5, .y = 0.5, .size = 1.0, .id = 1}, {.x = 0.6, .y = 0.5, .size = 1.0, .id = 2}};
+  frame(two, milliseconds(3016));
+  EXPECT_EQ(waited(milliseconds(3024)), bounded);
+  frame({}, milliseconds(3032));
+  EXPECT_EQ(waited(milliseconds(3040)), bounded);
+  EXPECT_EQ(waited(milliseconds(3200)), bounded);  // the pass that ends it (too short)
+  EXPECT_EQ(names().back(), "hud:cancel");
+  EXPECT_EQ(waited(milliseconds(3216)), unbounded);
+}
+
+// Idle, the thread waits for frames without a deadline; the hotkey's arm wakes it, so that the
+// first finger after the arm already begins the drawing.
+TEST_F(CaptureLoopTest, AnArmWakesTheThreadBodyWaitingWithoutDeadline) {
   auto channel = make_frame_channel();
   std::optional<FrameSender> sender(std::move(channel.first));
-  runtime_->arm();
   std::thread thread([this, receiver = std::move(channel.second)]() mutable {
     capture_loop(std::move(receiver), services());
   });
+  // Time for the loop to reach its wait; without the wake the frame below would be read with
+  // the arm of before.
+  std::this_thread::sleep_for(milliseconds(50));
+  runtime_->arm();
   EXPECT_TRUE(sender->try_send(finger(0.25, 0.25)));
-  EXPECT_TRUE(sender->try_send(finger(0.5, 0.5)));
-  sender.reset();  // the loop takes what is waiting, then sees the channel closed
+  sender.reset();
   thread.join();
-  EXPECT_EQ(names(), (Names{"hud:begin", "hud:point", "hud:point"}));
+  EXPECT_EQ(names(), (Names{"hud:begin", "hud:point"}));
 }
 
 }  // namespace
 }  // namespace glidemark::capture
+

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace glidemark::capture {
@@ -21,6 +22,7 @@ struct FrameChannelState {
   std::size_t count = 0;  // frames waiting
   std::size_t senders = 0;
   bool receiver_alive = true;
+  bool woken = false;  // a wake not yet used by a receive
 };
 
 FrameSender::FrameSender(std::shared_ptr<FrameChannelState> state) : state_(std::move(state)) {
@@ -61,10 +63,40 @@ FrameReceiver::~FrameReceiver() {
   state_->receiver_alive = false;
 }
 
+FrameWaker::FrameWaker(std::shared_ptr<FrameChannelState> state) : state_(std::move(state)) {}
+
+void FrameWaker::wake() const {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->woken = true;
+  }
+  state_->arrived.notify_one();
+}
+
+namespace {
+
+// What ends a receiver's wait.
+bool wait_is_over(const FrameChannelState& state) {
+  return state.count > 0 || state.woken || state.senders == 0;
+}
+
+}  // namespace
+
 Received FrameReceiver::receive_for(std::chrono::nanoseconds timeout) {
   std::unique_lock lock(state_->mutex);
-  const bool ready = state_->arrived.wait_for(
-      lock, timeout, [this] { return state_->count > 0 || state_->senders == 0; });
+  const bool ready = state_->arrived.wait_for(lock, timeout, [this] { return wait_is_over(*state_); });
+  return take(ready);
+}
+
+Received FrameReceiver::receive() {
+  std::unique_lock lock(state_->mutex);
+  state_->arrived.wait(lock, [this] { return wait_is_over(*state_); });
+  return take(true);
+}
+
+Received FrameReceiver::take(bool ready) {
+  // The wake first: whoever woke the receiver changed what the waiting frames are read with.
+  if (std::exchange(state_->woken, false)) return {ReceiveStatus::kWoken, {}};
   if (state_->count > 0) {
     Received received{ReceiveStatus::kFrame, std::move(state_->slots[state_->head])};
     state_->slots[state_->head] = Frame();

@@ -2,11 +2,15 @@
 // thread: 256 slots, any number of sending ends, one receiving end.
 //
 // Sending never waits: a full channel (256 frames not yet taken) or one whose receiving end is
-// gone drops the frame. Receiving waits up to a deadline on the monotonic clock. When every
-// sending end is gone and the slots are empty the channel reports itself closed.
+// gone drops the frame. Receiving waits up to a deadline on the monotonic clock, or without
+// one; a `FrameWaker` ends a wait early, without a frame (a wake that comes while nobody
+// waits ends the next wait at once, so none is lost), so that the receiver can look again at
+// what decides how it reads the frames before it takes them. When every sending end is gone and the
+// slots are empty the channel reports itself closed.
 //
-// Thread-safety: `FrameSender::try_send` may be called from any number of threads at once,
-// on the same sender or on copies; the `FrameReceiver` belongs to one thread.
+// Thread-safety: `FrameSender::try_send` and `FrameWaker::wake` may be called from any number
+// of threads at once, on the same object or on copies; the `FrameReceiver` belongs to one
+// thread.
 #pragma once
 
 #include <chrono>
@@ -42,12 +46,23 @@ class FrameSender {
 enum class ReceiveStatus {
   kFrame,     // `frame` holds the oldest waiting frame
   kTimedOut,  // no frame came before the deadline
+  kWoken,     // a wake came; frames waiting stay for the next receive
   kClosed,    // every sending end is gone and nothing is waiting
 };
 
 struct Received {
   ReceiveStatus status = ReceiveStatus::kTimedOut;
   Frame frame;
+};
+
+// Ends the receiver's wait without a frame. Keeps the channel's state alive, not its ends.
+class FrameWaker {
+ public:
+  explicit FrameWaker(std::shared_ptr<FrameChannelState> state);
+  void wake() const;
+
+ private:
+  std::shared_ptr<FrameChannelState> state_;
 };
 
 class FrameReceiver {
@@ -59,10 +74,19 @@ class FrameReceiver {
   FrameReceiver& operator=(const FrameReceiver&) = delete;
   ~FrameReceiver();
 
-  // Takes the oldest waiting frame, waiting at most `timeout` for one to arrive.
+  // Takes the oldest waiting frame, waiting at most `timeout` for one to arrive. A wake goes
+  // first: it ends the wait (or the next one) without a frame, and the frames wait on.
   Received receive_for(std::chrono::nanoseconds timeout);
+  // The same without a deadline: waits for a frame, a wake or the last sender to go.
+  Received receive();
+
+  [[nodiscard]] FrameWaker waker() const { return FrameWaker(state_); }
 
  private:
+  // With the channel's lock held, after a wait: what ended it. `ready`: the wait ended before
+  // its deadline.
+  Received take(bool ready);
+
   std::shared_ptr<FrameChannelState> state_;
 };
 

@@ -70,5 +70,39 @@ TEST(FrameChannel, WakesAWaitingReceiver) {
   later.join();
 }
 
+// A wake ends a wait with no frame; one that comes while nobody waits ends the next wait at
+// once, before the frames that wait, which stay.
+TEST(FrameChannel, AWakeEndsAWaitWithoutAFrameAndIsNeverLost) {
+  auto [sender, receiver] = make_frame_channel();
+  const FrameWaker waker = receiver.waker();
+  waker.wake();
+  EXPECT_EQ(receiver.receive().status, ReceiveStatus::kWoken);
+  EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kTimedOut);
+
+  std::thread later([&waker] {
+    std::this_thread::sleep_for(milliseconds(20));
+    waker.wake();
+  });
+  EXPECT_EQ(receiver.receive().status, ReceiveStatus::kWoken);
+  later.join();
+
+  EXPECT_TRUE(sender.try_send(numbered(4)));
+  waker.wake();
+  EXPECT_EQ(receiver.receive().status, ReceiveStatus::kWoken);
+  EXPECT_EQ(number_of(receiver.receive()), 4);
+  EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kTimedOut);
+}
+
+TEST(FrameChannel, AWaitWithoutDeadlineEndsWhenTheLastSenderGoes) {
+  auto channel = make_frame_channel();
+  std::optional<FrameSender> sender(std::move(channel.first));
+  std::thread later([&sender] {
+    std::this_thread::sleep_for(milliseconds(20));
+    sender.reset();
+  });
+  EXPECT_EQ(channel.second.receive().status, ReceiveStatus::kClosed);
+  later.join();
+}
+
 }  // namespace
 }  // namespace glidemark::capture

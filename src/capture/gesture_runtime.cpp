@@ -1,5 +1,7 @@
 #include "capture/gesture_runtime.h"
 
+#include <utility>
+
 namespace glidemark::capture {
 
 GestureRuntime::GestureRuntime(const CaptureConfig& config) : config_(config) {}
@@ -15,8 +17,11 @@ CaptureConfig GestureRuntime::effective_config() const {
 }
 
 void GestureRuntime::set_config(const CaptureConfig& config) {
-  std::lock_guard lock(config_mutex_);
-  config_ = config;
+  {
+    std::lock_guard lock(config_mutex_);
+    config_ = config;
+  }
+  changed();
 }
 
 bool GestureRuntime::is_paused() const {
@@ -29,19 +34,28 @@ void GestureRuntime::set_paused(bool paused) {
     std::lock_guard lock(config_mutex_);
     config_.paused = paused;
   }
+  changed();
   if (paused) disarm();
 }
 
 void GestureRuntime::arm() {
   if (is_paused()) return;
   const Instant now = MonotonicClock::now();
-  std::lock_guard lock(arm_mutex_);
-  armed_at_ = now;
+  {
+    std::lock_guard lock(arm_mutex_);
+    armed_at_ = now;
+  }
+  changed();
 }
 
 void GestureRuntime::disarm() {
-  std::lock_guard lock(arm_mutex_);
-  armed_at_.reset();
+  bool was_armed = false;
+  {
+    std::lock_guard lock(arm_mutex_);
+    was_armed = armed_at_.has_value();
+    armed_at_.reset();
+  }
+  if (was_armed) changed();
 }
 
 bool GestureRuntime::is_armed() const { return armed_at().has_value(); }
@@ -52,13 +66,30 @@ std::optional<Instant> GestureRuntime::armed_at() const {
 }
 
 void GestureRuntime::set_recording_mode(bool recording) {
-  std::lock_guard lock(mode_mutex_);
-  recording_mode_ = recording;
+  {
+    std::lock_guard lock(mode_mutex_);
+    recording_mode_ = recording;
+  }
+  changed();
 }
 
 bool GestureRuntime::recording_mode() const {
   std::lock_guard lock(mode_mutex_);
   return recording_mode_;
+}
+
+void GestureRuntime::set_change_listener(std::function<void()> listener) {
+  std::lock_guard lock(listener_mutex_);
+  listener_ = std::move(listener);
+}
+
+void GestureRuntime::changed() const {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(listener_mutex_);
+    listener = listener_;
+  }
+  if (listener) listener();
 }
 
 }  // namespace glidemark::capture

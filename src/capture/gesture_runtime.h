@@ -2,13 +2,19 @@
 // the capture thread: the capture configuration, the moment the drawing was armed, and whether
 // the main window records. Shared as std::shared_ptr; it lives as long as the process.
 //
+// Every change (an arm or disarm, the pause, the configuration, the recording mode) is told to
+// the change listener, so the capture loop, which waits for frames without a deadline while
+// nothing depends on time, reads the new state at once.
+//
 // Thread-safety: every member function may be called from any thread. Each of the three parts
-// has a lock of its own, and every operation takes one of them at a time, for one read or
-// write, so an operation that touches two parts (effective_config, set_paused, arm) is atomic
-// only part by part.
+// and the listener have a lock of their own, and every operation takes one of them at a time,
+// for one read or write, so an operation that touches two parts (effective_config, set_paused,
+// arm) is atomic only part by part. The listener runs on the changing thread, after the change,
+// with no lock held.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -49,7 +55,12 @@ class GestureRuntime {
   void set_recording_mode(bool recording);
   [[nodiscard]] bool recording_mode() const;
 
+  // Replaces the function told of every change from now on (none at first).
+  void set_change_listener(std::function<void()> listener);
+
  private:
+  void changed() const;
+
   mutable std::mutex config_mutex_;
   // Guarded by config_mutex_.
   CaptureConfig config_;
@@ -61,6 +72,10 @@ class GestureRuntime {
   mutable std::mutex mode_mutex_;
   // Guarded by mode_mutex_.
   bool recording_mode_ = false;
+
+  mutable std::mutex listener_mutex_;
+  // Guarded by listener_mutex_.
+  std::function<void()> listener_;
 };
 
 }  // namespace glidemark::capture

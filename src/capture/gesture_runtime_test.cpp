@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace glidemark::capture {
 namespace {
 
@@ -62,6 +64,44 @@ TEST(GestureRuntime, SetConfigReplacesEverythingSoAPauseIsCarriedByTheCaller) {
 
   runtime.set_config(CaptureConfig{});
   EXPECT_FALSE(runtime.is_paused());
+}
+
+// Each change is told once, after it is made; what changes nothing tells nothing.
+TEST(GestureRuntime, EveryChangeIsToldToTheListener) {
+  GestureRuntime runtime{CaptureConfig{}};
+  int told = 0;
+  bool armed_when_told = false;
+  runtime.set_change_listener([&] {
+    ++told;
+    armed_when_told = runtime.is_armed();
+  });
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    int tells;
+  } cases[] = {
+      {"arm", [&] { runtime.arm(); }, 1},
+      {"disarm", [&] { runtime.disarm(); }, 1},
+      {"disarm, not armed", [&] { runtime.disarm(); }, 0},
+      {"recording mode", [&] { runtime.set_recording_mode(true); }, 1},
+      {"configuration", [&] { runtime.set_config(fingers_config()); }, 1},
+      {"pause, not armed", [&] { runtime.set_paused(true); }, 1},
+      {"arm while paused", [&] { runtime.arm(); }, 0},
+      {"resume", [&] { runtime.set_paused(false); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    told = 0;
+    c.make();
+    EXPECT_EQ(told, c.tells);
+  }
+
+  runtime.arm();
+  EXPECT_TRUE(armed_when_told);
+  told = 0;
+  runtime.set_paused(true);  // the pause, then the arm it takes away
+  EXPECT_EQ(told, 2);
+  EXPECT_FALSE(armed_when_told);
 }
 
 }  // namespace

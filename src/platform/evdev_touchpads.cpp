@@ -60,8 +60,11 @@ bool is_touchpad(std::string_view abs_bitmap, std::string_view properties_bitmap
                                    [&](unsigned bit) { return bitmap_has(abs_bitmap, bit); });
 }
 
-std::vector<std::string> find_touchpad_nodes(const InputPaths& paths) {
-  std::vector<std::string> nodes;
+namespace {
+
+// Calls `visit(name, device folder)` for every touchpad's "eventN" in sysfs.
+template <typename Visit>
+void for_each_touchpad(const InputPaths& paths, Visit visit) {
   std::error_code error;
   // The error-code forms throughout: listing a directory never throws here.
   for (std::filesystem::directory_iterator it(paths.sys_class_input, error), end;
@@ -71,11 +74,31 @@ std::vector<std::string> find_touchpad_nodes(const InputPaths& paths) {
     if (!name.starts_with("event")) continue;
     const auto device = entry.path() / "device";
     if (is_touchpad(read_file(device / "capabilities" / "abs"), read_file(device / "properties"))) {
-      nodes.push_back(paths.dev_input + "/" + name);
+      visit(name, device);
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::string> find_touchpad_nodes(const InputPaths& paths) {
+  std::vector<std::string> nodes;
+  for_each_touchpad(paths, [&](const std::string& name, const std::filesystem::path&) {
+    nodes.push_back(paths.dev_input + "/" + name);
+  });
   std::ranges::sort(nodes);
   return nodes;
+}
+
+std::optional<int> touchpad_finger_limit(const InputPaths& paths) {
+  std::optional<int> limit;
+  for_each_touchpad(paths, [&](const std::string&, const std::filesystem::path& device) {
+    const std::string keys = read_file(device / "capabilities" / "key");
+    for (const unsigned code : kToolKeys) {
+      if (bitmap_has(keys, code)) limit = std::max(limit.value_or(0), tool_key_fingers(code));
+    }
+  });
+  return limit;
 }
 
 std::uint32_t touchpad_read_access(const InputPaths& paths) {

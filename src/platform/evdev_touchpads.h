@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ namespace glidemark::platform {
 
 struct InputPaths {
   std::string sys_class_input =
-      "/sys/class/input";                // holds eventN/device/{capabilities/abs,properties}
+      "/sys/class/input";  // holds eventN/device/{capabilities/abs,capabilities/key,properties}
   std::string dev_input = "/dev/input";  // holds the eventN nodes
 };
 
@@ -29,6 +30,12 @@ struct InputPaths {
 
 // The device nodes (dev_input + "/eventN") of every touchpad, in name order.
 [[nodiscard]] std::vector<std::string> find_touchpad_nodes(const InputPaths& paths);
+
+// The most fingers that any touchpad can tell of: the highest BTN_TOOL_* key of its sysfs
+// "capabilities/key" (BTN_TOOL_FINGER 1 to BTN_TOOL_QUINTTAP 5; the kernel gives a touchpad
+// the keys up to its slot count, and drivers add the counts they feel beyond their slots).
+// Nothing when there is no touchpad, or none has such a key.
+[[nodiscard]] std::optional<int> touchpad_finger_limit(const InputPaths& paths);
 
 // kListenAccessGranted when some touchpad node opens for reading, kListenAccessDenied when
 // touchpads exist and none opens, kListenAccessUnknown when there is no touchpad.

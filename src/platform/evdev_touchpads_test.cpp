@@ -54,10 +54,12 @@ class InputTree : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  void add_device(const std::string& name, const char* abs, const char* props, bool node) {
+  void add_device(const std::string& name, const char* abs, const char* props, bool node,
+                  const char* keys = nullptr) {
     const fs::path device = root_ / "sys" / name / "device";
     fs::create_directories(device / "capabilities");
     std::ofstream(device / "capabilities" / "abs") << abs << "\n";
+    if (keys != nullptr) std::ofstream(device / "capabilities" / "key") << keys << "\n";
     std::ofstream(device / "properties") << props << "\n";
     if (node) std::ofstream(root_ / "dev" / name);
   }
@@ -74,6 +76,24 @@ TEST_F(InputTree, FindsOnlyTouchpads) {
   add_device("mouse0", kTouchpadAbs, kPointerProps, true);
   EXPECT_EQ(find_touchpad_nodes(paths_), (std::vector<std::string>{paths_.dev_input + "/event11",
                                                                    paths_.dev_input + "/event7"}));
+}
+
+// Key bitmaps: BTN_LEFT, BTN_TOUCH and the BTN_TOOL_* keys up to the named count.
+constexpr const char* kKeysUpToTwo = "2420 10000 0 0 0 0";
+constexpr const char* kKeysUpToThree = "6420 10000 0 0 0 0";
+constexpr const char* kKeysUpToFive = "e520 10000 0 0 0 0";
+
+TEST_F(InputTree, TheFingerLimitIsTheHighestCountAnyTouchpadTellsOf) {
+  EXPECT_EQ(touchpad_finger_limit(paths_), std::nullopt);
+  add_device("event1", kTouchpadAbs, kPointerProps, false);  // no key capabilities to read
+  EXPECT_EQ(touchpad_finger_limit(paths_), std::nullopt);
+  add_device("event2", kTouchpadAbs, kPointerProps, false, kKeysUpToTwo);
+  EXPECT_EQ(touchpad_finger_limit(paths_), 2);
+  add_device("event3", kTouchpadAbs, kPointerProps, false, kKeysUpToThree);
+  add_device("event4", kTouchpadAbs, kTouchscreenProps, false, kKeysUpToFive);  // not a touchpad
+  EXPECT_EQ(touchpad_finger_limit(paths_), 3);
+  add_device("event5", kTouchpadAbs, kPointerProps, false, kKeysUpToFive);
+  EXPECT_EQ(touchpad_finger_limit(paths_), 5);
 }
 
 TEST_F(InputTree, AccessIsUnknownWithoutATouchpad) {

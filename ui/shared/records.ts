@@ -83,6 +83,8 @@ export interface Status {
   capture_error: string | null;
   // Why the shortcut of the settings is not active (a sentence for the user); null while it is.
   hotkey_error: string | null;
+  // The most fingers the touchpads can tell of; null when that is not known.
+  finger_limit: number | null;
   paused: boolean;
   permissions: PermissionStatus;
   version: string;

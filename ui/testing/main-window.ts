@@ -21,6 +21,7 @@ export const status: Status = {
   capture_ok: true,
   capture_error: null,
   hotkey_error: null,
+  finger_limit: null,
   paused: false,
   permissions: { input_monitoring: "granted", accessibility: "granted", required: false },
   version: "1.0.0",

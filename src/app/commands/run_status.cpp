@@ -80,11 +80,14 @@ Answer get_status(platform::AppHandle& app, AppState& state) {
   const auto capture_error = state.capture_error.get();
   const auto hotkey_error = state.hotkey_error.get();
   const bool paused = state.runtime->is_paused();
-  const auto permissions = permissions::probe_permissions(*command_host(app)->privacy);
+  const auto host = command_host(app);
+  const auto permissions = permissions::probe_permissions(*host->privacy);
+  const auto finger_limit = host->finger_limit();
   recognizer::Json status = {
       {"capture_ok", !capture_error.has_value()},
       {"capture_error", capture_error ? recognizer::Json(*capture_error) : recognizer::Json()},
       {"hotkey_error", hotkey_error ? recognizer::Json(*hotkey_error) : recognizer::Json()},
+      {"finger_limit", finger_limit ? recognizer::Json(*finger_limit) : recognizer::Json()},
       {"paused", paused},
       {"permissions", permissions::permission_status_value(permissions)},
       {"version", kVersion},

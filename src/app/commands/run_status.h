@@ -21,7 +21,8 @@ inline constexpr const char* kCommandSent = "Command sent";
 // The warning phrase for a shell command that looks destructive, or null.
 [[nodiscard]] Answer command_warning(const std::string& command);
 
-// {"capture_ok","capture_error","hotkey_error","paused","permissions","version"}.
+// {"capture_ok","capture_error","hotkey_error","finger_limit","paused","permissions","version"};
+// finger_limit is the most fingers a touchpad can tell of, null when not known.
 [[nodiscard]] Answer get_status(platform::AppHandle& app, AppState& state);
 
 // The PermissionStatus probed now.

@@ -50,18 +50,20 @@ TEST_F(RunStatusCommands, ASlowActionAnswersCommandSentAndItsLaterFailureIsDropp
   EXPECT_THAT(app_->events(), IsEmpty());
 }
 
-TEST_F(RunStatusCommands, GetStatusReportsCaptureTheHotkeyThePauseAndThePermissions) {
+TEST_F(RunStatusCommands, GetStatusReportsCaptureTheHotkeyTheFingersThePauseAndThePermissions) {
   privacy_->set_listen_event_access(platform::kListenAccessGranted);
   EXPECT_EQ(call("get_status").json(),
-            R"({"capture_ok":true,"capture_error":null,"hotkey_error":null,"paused":false,)"
+            R"({"capture_ok":true,"capture_error":null,"hotkey_error":null,"finger_limit":null,)"
+            R"("paused":false,)"
             R"("permissions":{"input_monitoring":"granted","accessibility":"unknown","required":false},)"
             R"("version":"1.0.0"})");
   state_->capture_error.set("no multitouch devices found");
   state_->hotkey_error.set("Alt+Space is taken.");
+  host_->finger_limit = [] { return std::optional<int>(3); };
   call("set_paused", R"({"paused":true})").json();
   EXPECT_EQ(call("get_status").json(),
             R"({"capture_ok":false,"capture_error":"no multitouch devices found",)"
-            R"("hotkey_error":"Alt+Space is taken.","paused":true,)"
+            R"("hotkey_error":"Alt+Space is taken.","finger_limit":3,"paused":true,)"
             R"("permissions":{"input_monitoring":"granted","accessibility":"unknown","required":false},)"
             R"("version":"1.0.0"})");
   EXPECT_EQ(call("check_permissions").json(),

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/touchpad_capabilities.h"
+
 namespace glidemark::platform {
 namespace {
 
@@ -53,8 +55,7 @@ std::optional<DeviceSnapshot> read_evdev_state(int fd, const TouchpadProbe& prob
                            .touch_major = majors[i],
                            .tool_type = tools[i]});
   }
-  for (const unsigned code : {BTN_TOOL_FINGER, BTN_TOOL_DOUBLETAP, BTN_TOOL_TRIPLETAP,
-                              BTN_TOOL_QUADTAP, BTN_TOOL_QUINTTAP}) {
+  for (const unsigned code : kToolKeys) {
     if ((keys[code / kLongBits] >> (code % kLongBits)) & 1UL) {
       state.tool_fingers = std::max(state.tool_fingers, tool_key_fingers(code));
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/touchpad_capabilities.h"
+
 namespace glidemark::platform {
 namespace {
 
@@ -32,23 +34,6 @@ bool is_finger(const SlotState& slot) {
 }
 
 }  // namespace
-
-std::int32_t tool_key_fingers(std::uint16_t code) {
-  switch (code) {
-    case BTN_TOOL_FINGER:
-      return 1;
-    case BTN_TOOL_DOUBLETAP:
-      return 2;
-    case BTN_TOOL_TRIPLETAP:
-      return 3;
-    case BTN_TOOL_QUADTAP:
-      return 4;
-    case BTN_TOOL_QUINTTAP:
-      return 5;
-    default:
-      return 0;
-  }
-}
 
 EvdevDecoder::EvdevDecoder(const TouchpadAxes& axes)
     : axes_(axes),

@@ -126,8 +126,4 @@ class EvdevDecoder {
   std::vector<ContactRecord> frame_;
 };
 
-// The finger count of a BTN_TOOL_* key (BTN_TOOL_FINGER 1 to BTN_TOOL_QUINTTAP 5); 0 for any
-// other key.
-[[nodiscard]] std::int32_t tool_key_fingers(std::uint16_t code);
-
 }  // namespace glidemark::platform

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Action } from "../../shared/records";
 import { actionComplete, actionKinds } from "./action-kinds";
 import { actionSummary } from "./action-summary";
-import { chordFromKeyPress, type KeyPress } from "./key-chord";
+import { chordFromKeyPress, globalShortcutRefusal, type KeyPress } from "./key-chord";
 
 describe("actionSummary", () => {
   it.each<{ action: Action; summary: string }>([
@@ -45,6 +45,7 @@ describe("chordFromKeyPress", () => {
   const press = (key: string, held: Partial<KeyPress> = {}): KeyPress => ({
     key,
     code: "",
+    repeat: false,
     metaKey: false,
     ctrlKey: false,
     altKey: false,
@@ -76,10 +77,23 @@ describe("chordFromKeyPress", () => {
     expect(chordFromKeyPress(p)).toEqual(keys);
   });
 
-  it("keeps listening through a modifier alone and stops on Escape", () => {
-    for (const key of ["Meta", "Super", "OS", "Control", "Alt", "Shift"]) {
-      expect(chordFromKeyPress(press(key, { shiftKey: true }))).toBe("ignore");
+  it("keeps listening through a modifier alone, a lock, AltGr or a held key's repeat, and stops on Escape", () => {
+    for (const key of ["Meta", "Super", "OS", "Control", "Alt", "Shift", "AltGraph", "CapsLock", "NumLock"]) {
+      expect(chordFromKeyPress(press(key, { shiftKey: true })), key).toBe("ignore");
     }
+    expect(chordFromKeyPress(press("Enter", { repeat: true }))).toBe("ignore");
+    expect(chordFromKeyPress(press("k", { ctrlKey: true, repeat: true }))).toBe("ignore");
     expect(chordFromKeyPress(press("Escape", { metaKey: true }))).toBe("stop");
+  });
+});
+
+describe("globalShortcutRefusal", () => {
+  it("takes a chord with Ctrl, Alt or Super, or a function key, and refuses any other", () => {
+    for (const keys of [["ctrl", "k"], ["alt", "space"], ["cmd", "shift", "g"], ["f7"], ["shift", "f12"]]) {
+      expect(globalShortcutRefusal(keys), keys.join("+")).toBeNull();
+    }
+    for (const keys of [["k"], ["tab"], ["return"], ["space"], ["shift", "k"], ["up"]]) {
+      expect(globalShortcutRefusal(keys), keys.join("+")).toBe("A shortcut needs Ctrl, Alt or Super. Press another.");
+    }
   });
 });

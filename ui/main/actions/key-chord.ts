@@ -6,6 +6,8 @@
 export interface KeyPress {
   key: string;
   code: string;
+  /** The key's auto-repeat while it is held. */
+  repeat: boolean;
   metaKey: boolean;
   ctrlKey: boolean;
   altKey: boolean;
@@ -19,7 +21,8 @@ export type ChordOutcome = "stop" | "ignore" | string[];
 // key "Super" and leaves it out of metaKey, so the recorder follows that key itself
 // (`commandKeyHeld`).
 const commandKeys = new Set(["Meta", "Super", "OS"]);
-const modifierKeys = new Set([...commandKeys, "Control", "Alt", "Shift"]);
+// Keys that only change what other keys type (AltGr, the locks) are never a chord's key either.
+const modifierKeys = new Set([...commandKeys, "Control", "Alt", "Shift", "AltGraph", "CapsLock", "NumLock"]);
 
 /** Whether a key value is the command modifier's key. */
 export function isCommandKey(key: string): boolean {
@@ -69,7 +72,8 @@ function keyOfCode(code: string): string | undefined {
 
 export function chordFromKeyPress(press: KeyPress): ChordOutcome {
   if (press.key === "Escape") return "stop";
-  if (modifierKeys.has(press.key)) return "ignore";
+  // A key held down before the recording began repeats: that is not the chord.
+  if (modifierKeys.has(press.key) || press.repeat) return "ignore";
   const lower = press.key.toLowerCase();
   const named = renamed[lower] ?? lower;
   const key = knownKeys.has(named) ? named : (keyOfCode(press.code) ?? named);
@@ -80,4 +84,18 @@ export function chordFromKeyPress(press: KeyPress): ChordOutcome {
     press.shiftKey && "shift",
   ].filter((m): m is string => m !== false);
   return [...modifiers, key];
+}
+
+// The modifiers that keep a global shortcut from taking a key other applications type with.
+const takingModifiers = new Set(["cmd", "ctrl", "alt"]);
+
+/**
+ * Why a recorded chord cannot be the global shortcut, or null when it can: without Ctrl, Alt or
+ * Super (cmd) it would take an ordinary key (a letter, Tab, Enter, Space...) from every
+ * application. A function key may stand alone. The native side refuses the same chords.
+ */
+export function globalShortcutRefusal(keys: string[]): string | null {
+  if (keys.some((key) => takingModifiers.has(key))) return null;
+  if (/^f\d+$/.test(keys.at(-1) ?? "")) return null;
+  return "A shortcut needs Ctrl, Alt or Super. Press another.";
 }

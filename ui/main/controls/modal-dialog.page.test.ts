@@ -30,6 +30,32 @@ it.each(closeWays)("gives the focus back to the opener on $name", async ({ close
   await expect.poll(focused, { timeout: 8000 }).toBe("Rename…");
 });
 
+// Pointer presses at fixed screen positions, as a hand makes them: the panel's button and a
+// corner of the overlay.
+const presses = [
+  { name: "a press on the panel released outside", from: "panel", to: "outside", clickCount: 1 },
+  { name: "a press outside released on the panel", from: "outside", to: "panel", clickCount: 1 },
+  { name: "the second click of a double click begun on the panel", from: "outside", to: "outside", clickCount: 2 },
+] as const;
+
+it.each(presses)("stays open after $name", async ({ from, to, clickCount }) => {
+  await page().getByRole("button", { name: "Delete…" }).click();
+  await dialog().waitFor();
+  const cancel = (await dialog().getByRole("button", { name: "Cancel" }).boundingBox())!;
+  const spots: Record<string, [number, number]> = { panel: [cancel.x + 5, cancel.y + cancel.height / 2], outside: [5, 5] };
+  // The first click of the double click lands on the panel's title, where it does nothing.
+  const title = (await dialog().getByRole("heading").boundingBox())!;
+  const mouse = page().mouse;
+  if (clickCount === 2) await mouse.click(title.x + 2, title.y + 2);
+  await mouse.move(...spots[from]);
+  await mouse.down({ clickCount });
+  await mouse.move(...spots[to], { steps: 4 });
+  await mouse.up({ clickCount });
+  await page().waitForTimeout(300);
+  expect(await dialog().isVisible()).toBe(true);
+  expect(await events()).toEqual([]);
+});
+
 it("lets the page take a click as soon as the dialog is closing", async () => {
   await page().getByRole("button", { name: "Delete…" }).click();
   await dialog().waitFor();

@@ -1,6 +1,9 @@
 // A modal dialog: a dimmed, blurred overlay and a centred panel with a title, an optional
 // description, a body that scrolls on its own and a right-aligned footer. Escape, the close
-// button and a click outside the panel all close it through onOpenChange(false).
+// button and a click outside the panel all close it through onOpenChange(false). A click
+// outside counts only when it was pressed and released outside and is not the second click of
+// a double click: a press that began on the panel (a quick second click on a button that has
+// just moved, a drag that ends beyond the edge) never closes it.
 //
 // Closing gives the focus back to the control that had it when the dialog opened, at once. The
 // panel then springs out while still mounted; for that time the overlay and the panel let
@@ -59,12 +62,6 @@ export function ModalDialog({ open, onOpenChange, ...panel }: ModalDialogProps) 
     const focusInDialog = !active || active === document.body || panelRef.current?.contains(active);
     if (!back?.isConnected || !focusInDialog) return;
     back.focus();
-    // A click outside closes the dialog on pointer down; the mouse down that follows would move
-    // the focus to the page body. Take it back then.
-    const frame = requestAnimationFrame(() => {
-      if (document.activeElement === document.body && back.isConnected) back.focus();
-    });
-    return () => cancelAnimationFrame(frame);
   }, [open]);
 
   return (
@@ -106,6 +103,9 @@ function DialogLayers({ title, description, body, footer, widthClass = "max-w-lg
           animate={{ opacity: 1 }}
           exit={{ opacity: 0 }}
           transition={{ duration: 0.15 }}
+          // A click reaches the overlay only when both its press and its release were on it; the
+          // second click of a double click began with a press somewhere else.
+          onClick={(event) => event.detail <= 1 && onClose()}
         />
       </Dialog.Overlay>
       <div className="pointer-events-none fixed inset-0 z-50 flex items-center justify-center p-6">
@@ -114,6 +114,8 @@ function DialogLayers({ title, description, body, footer, widthClass = "max-w-lg
           forceMount
           {...(description ? {} : { "aria-describedby": undefined })}
           onOpenAutoFocus={keepFocusOffTheCloseButton}
+          // The overlay's own click closes the dialog instead (see above).
+          onPointerDownOutside={(event) => event.preventDefault()}
           // The focus went back to the opener when the dialog closed; nothing is left to do
           // when the panel finally unmounts.
           onCloseAutoFocus={(event) => event.preventDefault()}

@@ -12,6 +12,11 @@ export interface EditorState {
   /** The binding's id when editing one; null for a new gesture. */
   editingId: string | null;
   step: EditorStep;
+  /**
+   * The step whose body has finished entering. Until it equals step the footer's step buttons do
+   * nothing, so a quick second click never acts on a step the user has not seen.
+   */
+  shownStep: EditorStep;
   points: Point[];
   breaks: number[];
   action: Action;
@@ -32,6 +37,7 @@ export type EditorEvent =
   | { type: "threshold"; threshold: number }
   | { type: "next" }
   | { type: "back" }
+  | { type: "entered"; step: EditorStep }
   | { type: "saving" }
   | { type: "saved" }
   | { type: "save-failed"; error: string };
@@ -40,6 +46,7 @@ export function editorStart(existing: Binding | null, defaultThreshold: number):
   return {
     editingId: existing?.id ?? null,
     step: "draw",
+    shownStep: "draw",
     points: existing?.points ?? [],
     breaks: existing?.breaks ?? [],
     action: existing?.action ?? { type: "shell", command: "" },
@@ -51,7 +58,10 @@ export function editorStart(existing: Binding | null, defaultThreshold: number):
   };
 }
 
-/** Whether the step's forward button may be used. */
+/** Whether the body of the current step is on screen, so that its footer may act. */
+export const stepShown = (state: EditorState) => state.shownStep === state.step;
+
+/** Whether the step's forward button may be used (once the step is on screen). */
 export function canContinue(state: EditorState): boolean {
   switch (state.step) {
     case "draw":
@@ -90,9 +100,11 @@ export function editorReducer(state: EditorState, event: EditorEvent): EditorSta
     case "threshold":
       return { ...state, threshold: event.threshold };
     case "next":
-      return canContinue(state) ? { ...state, step: stepBy(state.step, 1) } : state;
+      return stepShown(state) && canContinue(state) ? { ...state, step: stepBy(state.step, 1) } : state;
     case "back":
-      return { ...state, step: stepBy(state.step, -1) };
+      return stepShown(state) ? { ...state, step: stepBy(state.step, -1) } : state;
+    case "entered":
+      return event.step === state.step ? { ...state, shownStep: event.step } : state;
     case "saving":
       return { ...state, saving: true, error: null };
     case "saved":

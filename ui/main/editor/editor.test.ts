@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Binding } from "../../shared/records";
-import { bindingInput, editorReducer, editorStart, type EditorEvent, type EditorState } from "./editor-state";
+import { bindingInput, editorReducer, editorStart, type EditorEvent, type EditorState, type EditorStep } from "./editor-state";
 import { arcPoints, presetById, shapePresets, subdividePolyline } from "./shape-presets";
 
 const play = (events: EditorEvent[], from: EditorState) => events.reduce(editorReducer, from);
@@ -107,14 +107,28 @@ describe("editorReducer", () => {
   });
 
   it("goes forward only once the step is complete, and back one step at a time", () => {
+    const entered = (step: EditorStep): EditorEvent => ({ type: "entered", step });
     let state = play([{ type: "next" }], editorStart(null, 0.72));
     expect(state.step).toBe("draw");
-    state = play([{ type: "stroke", points: existing.points, breaks: [] }, { type: "next" }, { type: "next" }], state);
+    state = play([{ type: "stroke", points: existing.points, breaks: [] }, { type: "next" }, entered("action"), { type: "next" }], state);
     // The blank shell command is not complete.
     expect(state.step).toBe("action");
-    state = play([{ type: "action", action: { type: "shell", command: "ls" } }, { type: "next" }], state);
+    state = play([{ type: "action", action: { type: "shell", command: "ls" } }, { type: "next" }, entered("name")], state);
     expect(state.step).toBe("name");
-    expect(play([{ type: "back" }, { type: "back" }, { type: "back" }], state).step).toBe("draw");
+    expect(play([{ type: "back" }, entered("action"), { type: "back" }, entered("draw"), { type: "back" }], state).step).toBe("draw");
+  });
+
+  it("takes no step while the last step's body has not been replaced on screen", () => {
+    const ready = play([{ type: "preset", preset: circle }], editorStart(null, 0.72));
+    const cases: { name: string; events: EditorEvent[]; step: EditorStep }[] = [
+      { name: "a double click on Continue", events: [{ type: "next" }, { type: "next" }], step: "action" },
+      { name: "three quick clicks", events: [{ type: "next" }, { type: "next" }, { type: "next" }], step: "action" },
+      { name: "Back before the body entered", events: [{ type: "next" }, { type: "back" }], step: "action" },
+      // The old step's body reporting late does not count for the new one.
+      { name: "a stale report", events: [{ type: "next" }, { type: "entered", step: "draw" }, { type: "next" }], step: "action" },
+      { name: "once entered", events: [{ type: "next" }, { type: "entered", step: "action" }, { type: "next" }], step: "name" },
+    ];
+    for (const c of cases) expect(play(c.events, ready).step, c.name).toBe(c.step);
   });
 
   it("keeps everything when a save fails and shows its text", () => {

@@ -47,7 +47,7 @@ const stepContent = {
 };
 
 // Continues and waits for the step's body, as a user looks before clicking again: the body is
-// swapped after the last one's exit, and the footer moves when the dialog's height changes.
+// swapped after the last one's exit, and the footer takes no step before that.
 async function continueTo(step: keyof typeof stepContent) {
   await button("Continue").click();
   await stepContent[step]().waitFor();
@@ -191,6 +191,33 @@ it("saves a preset without drawing", async () => {
     breaks: [],
   });
   expect(input.points).toHaveLength(65);
+});
+
+// Clicks at the fixed screen position where "Continue" was, as a hand clicks: each press
+// carries its click count, as a double or triple click does.
+const quickClicks = [
+  { name: "a double click", gaps: [120] },
+  { name: "a slow double click", gaps: [250] },
+  { name: "a triple click", gaps: [150, 150] },
+];
+
+it.each(quickClicks)("takes $name on Continue as one step and keeps the dialog open", async ({ gaps }) => {
+  await openNew();
+  await dialog().getByRole("button", { name: "Use the Circle shape" }).click();
+  const box = (await button("Continue").boundingBox())!;
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  const mouse = page().mouse;
+  await mouse.click(x, y);
+  for (const [i, gap] of gaps.entries()) {
+    await page().waitForTimeout(gap);
+    await mouse.down({ clickCount: i + 2 });
+    await mouse.up({ clickCount: i + 2 });
+  }
+  await page().waitForTimeout(600);
+  expect(await dialog().getByText("What should this gesture do?").isVisible()).toBe(true);
+  // The footer has not moved from under the pointer.
+  expect(await button("Continue").boundingBox()).toEqual(box);
+  expect(await calls("create_binding")).toEqual([]);
 });
 
 it("edits a gesture, checks it against the others but itself, and saves the changes", async () => {

@@ -4,7 +4,7 @@
 
 import { AnimatePresence, motion } from "framer-motion";
 import { ArrowLeft } from "lucide-react";
-import { useEffect, useLayoutEffect, useReducer } from "react";
+import { useEffect, useLayoutEffect, useReducer, type MouseEvent } from "react";
 import { toast } from "sonner";
 import { api } from "../../shared/api";
 import { joinClasses } from "../../shared/classes";
@@ -16,7 +16,8 @@ import { ModalDialog } from "../controls/modal-dialog";
 import { simplifyStroke } from "../recording/simplify-stroke";
 import { useCapture } from "../recording/use-capture";
 import { DrawStep } from "./draw-step";
-import { bindingInput, canContinue, editorReducer, editorStart, editorSteps, type EditorState } from "./editor-state";
+import { bindingInput, canContinue, editorReducer, editorStart, editorSteps, stepShown, type EditorState } from "./editor-state";
+import { useHeightThatNeverShrinks } from "./use-height-that-never-shrinks";
 import { NameStep } from "./name-step";
 import { useCollisionWarning } from "./use-collision-warning";
 
@@ -61,7 +62,7 @@ export function GestureEditor({ open, onOpenChange, existing, defaultThreshold, 
   useCollisionWarning(open, state.points, state.rotationInvariant, state.editingId);
 
   const save = () => {
-    if (state.saving) return;
+    if (state.saving || !stepShown(state)) return;
     dispatch({ type: "saving" });
     const input = bindingInput(state);
     const request = state.editingId === null ? api.createBinding(input) : api.updateBinding(state.editingId, input);
@@ -75,46 +76,61 @@ export function GestureEditor({ open, onOpenChange, existing, defaultThreshold, 
     );
   };
 
+  // The tallest step sets the body's height for the whole opening, so the footer never moves
+  // from under the pointer when a shorter step replaces a taller one.
+  const holdBodyHeight = useHeightThatNeverShrinks();
+
   const body = (
-    <AnimatePresence mode="wait" initial={false}>
-      <motion.div
-        key={state.step}
-        initial={{ opacity: 0, x: 8 }}
-        animate={{ opacity: 1, x: 0 }}
-        exit={{ opacity: 0, x: -8 }}
-        transition={{ duration: 0.16 }}
-      >
-        {state.step === "draw" && (
-          <DrawStep
-            points={state.points}
-            breaks={state.breaks}
-            capture={capture}
-            onStroke={onStroke}
-            onPreset={(preset) => dispatch({ type: "preset", preset })}
-          />
-        )}
-        {state.step === "action" && (
-          <ActionPicker action={state.action} onChange={(action) => dispatch({ type: "action", action })} />
-        )}
-        {state.step === "name" && (
-          <NameStep
-            points={state.points}
-            breaks={state.breaks}
-            action={state.action}
-            name={state.name}
-            rotationInvariant={state.rotationInvariant}
-            threshold={state.threshold}
-            error={state.error}
-            isNew={isNew}
-            onName={(name) => dispatch({ type: "name", name })}
-            onRotation={(rotationInvariant) => dispatch({ type: "rotation", rotationInvariant })}
-            onThreshold={(threshold) => dispatch({ type: "threshold", threshold })}
-            onSubmit={save}
-          />
-        )}
-      </motion.div>
-    </AnimatePresence>
+    <div ref={holdBodyHeight}>
+      <AnimatePresence mode="wait" initial={false}>
+        <motion.div
+          key={state.step}
+          initial={{ opacity: 0, x: 8 }}
+          animate={{ opacity: 1, x: 0 }}
+          exit={{ opacity: 0, x: -8 }}
+          transition={{ duration: 0.16 }}
+          // Reported by the leaving body as well; the reducer only takes the current step's.
+          onAnimationComplete={() => dispatch({ type: "entered", step: state.step })}
+        >
+          {state.step === "draw" && (
+            <DrawStep
+              points={state.points}
+              breaks={state.breaks}
+              capture={capture}
+              onStroke={onStroke}
+              onPreset={(preset) => dispatch({ type: "preset", preset })}
+            />
+          )}
+          {state.step === "action" && (
+            <ActionPicker action={state.action} onChange={(action) => dispatch({ type: "action", action })} />
+          )}
+          {state.step === "name" && (
+            <NameStep
+              points={state.points}
+              breaks={state.breaks}
+              action={state.action}
+              name={state.name}
+              rotationInvariant={state.rotationInvariant}
+              threshold={state.threshold}
+              error={state.error}
+              isNew={isNew}
+              onName={(name) => dispatch({ type: "name", name })}
+              onRotation={(rotationInvariant) => dispatch({ type: "rotation", rotationInvariant })}
+              onThreshold={(threshold) => dispatch({ type: "threshold", threshold })}
+              onSubmit={save}
+            />
+          )}
+        </motion.div>
+      </AnimatePresence>
+    </div>
   );
+
+  // The footer's step buttons wait for the step's body to be on screen, and the second press of a
+  // double click is not a second step.
+  const shown = stepShown(state);
+  const stepClick = (act: () => void) => (event: MouseEvent) => {
+    if (event.detail <= 1) act();
+  };
 
   const footer = (
     <>
@@ -130,16 +146,21 @@ export function GestureEditor({ open, onOpenChange, existing, defaultThreshold, 
         ))}
       </div>
       {state.step !== "draw" && (
-        <Button variant="ghost" icon={ArrowLeft} onClick={() => dispatch({ type: "back" })}>
+        <Button variant="ghost" icon={ArrowLeft} aria-disabled={!shown} onClick={stepClick(() => dispatch({ type: "back" }))}>
           Back
         </Button>
       )}
       {state.step === "name" ? (
-        <Button variant="primary" loading={state.saving} onClick={save}>
+        <Button variant="primary" loading={state.saving} aria-disabled={!shown} onClick={stepClick(save)}>
           {isNew ? "Create gesture" : "Save changes"}
         </Button>
       ) : (
-        <Button variant="primary" disabled={!canContinue(state)} onClick={() => dispatch({ type: "next" })}>
+        <Button
+          variant="primary"
+          disabled={!canContinue(state)}
+          aria-disabled={!shown}
+          onClick={stepClick(() => dispatch({ type: "next" }))}
+        >
           Continue
         </Button>
       )}

@@ -40,6 +40,23 @@ it("saves every change at once as the whole record", async () => {
   await page.close();
 });
 
+it("says which finger counts the trackpad can never report", async () => {
+  const page = await openSettings(
+    startReplies({ get_status: { ok: { ...status, finger_limit: 3 } }, get_settings: { ok: { ...settings, trigger: "fingers", finger_count: 4 } } }),
+  );
+  const choice = page.getByRole("combobox", { name: "Finger count" });
+  expect(await choice.locator("option").allTextContents()).toEqual([
+    "Two fingers",
+    "Three fingers",
+    "Four fingers (not on this trackpad)",
+    "Five fingers (not on this trackpad)",
+  ]);
+  await page.getByText("Your trackpad reports at most 3 fingers, so 4 never start a gesture. Choose 3 or fewer.").waitFor();
+  await choice.selectOption("3");
+  await page.getByText("Three is usually safe. Four avoids most system swipes.").waitFor();
+  await page.close();
+});
+
 it("saves a dragged slider once, on release, while the readout follows the drag", async () => {
   const page = await openSettings();
   const slider = page.getByRole("slider", { name: "Default sensitivity" });
@@ -77,6 +94,43 @@ it("saves a recorded shortcut, and puts the old one back when the system refuses
   await page.keyboard.press("Control+K");
   await toastText(page, "That shortcut is already taken.");
   await page.getByText("Currently Super+Shift+G").waitFor();
+  await page.close();
+});
+
+// Key events as WebKitGTK sends them: the Super key is a key of its own and not in metaKey.
+type KeyInit = { type: string; key: string; code: string; repeat?: boolean };
+const keyEvents = (page: Awaited<ReturnType<typeof openSettings>>, ...events: KeyInit[]) =>
+  page.evaluate((list: KeyInit[]) => {
+    for (const { type, ...init } of list) window.dispatchEvent(new KeyboardEvent(type, { cancelable: true, ...init }));
+  }, events);
+
+it("keeps a held Super key while the window re-renders, and saves it with the letter", async () => {
+  const page = await openSettings();
+  await page.getByRole("button", { name: /Space/ }).click();
+  await page.getByText("Press any shortcut…").waitFor();
+  await keyEvents(page, { type: "keydown", key: "Super", code: "OSLeft" }, { type: "keydown", key: "Super", code: "OSLeft", repeat: true });
+  // A status event while the key is held (gestures paused from the tray) re-renders the screen
+  // and hands the recorder a new callback.
+  await reply(page, "get_status", { ok: { ...status, paused: true } });
+  await emit(page, "status:changed");
+  await page.getByRole("button", { name: "Resume gestures" }).waitFor();
+  await keyEvents(page, { type: "keydown", key: "g", code: "KeyG" });
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "cmd+g" } }]);
+  await page.close();
+});
+
+it("refuses a shortcut without Ctrl, Alt or Super, says why, and keeps listening", async () => {
+  const page = await openSettings();
+  await page.getByRole("button", { name: /Space/ }).click();
+  await page.getByText("Press any shortcut…").waitFor();
+  for (const key of ["k", "Tab", "Enter", "Space", "Shift+K"]) {
+    await page.keyboard.press(key);
+    await page.getByRole("status").filter({ hasText: "A shortcut needs Ctrl, Alt or Super. Press another." }).waitFor();
+  }
+  expect(await sentOf(page, "save_settings")).toEqual([]);
+  // A function key may stand alone.
+  await page.keyboard.press("F7");
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "f7" } }]);
   await page.close();
 });
 

@@ -11,12 +11,22 @@ import { SelectBox } from "../controls/select-box";
 import { SettingRow } from "../controls/setting-row";
 import { Toggle } from "../controls/toggle";
 import type { ToastKind } from "../frame/show-toast";
+import { globalShortcutRefusal } from "../actions/key-chord";
 import { KeyRecorder } from "../actions/key-recorder";
 import { permissionsIntro } from "../permissions/permission-texts";
 import { AboutRows } from "./about-rows";
 import { BackupRows } from "./backup-rows";
 import { PermissionRow } from "./permission-row";
-import { drawHowLine, hotkeyKeys, hotkeyText, sensitivityReadout, strokeWaitReadout, triggerHint } from "./settings-texts";
+import {
+  drawHowLine,
+  fingerChoiceHint,
+  fingerChoiceLabel,
+  hotkeyKeys,
+  hotkeyText,
+  sensitivityReadout,
+  strokeWaitReadout,
+  triggerHint,
+} from "./settings-texts";
 import { ThemeChoice } from "./theme-choice";
 import { useWorkingCopy } from "./use-working-copy";
 
@@ -44,6 +54,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
   };
   const { copy, change } = useWorkingCopy(settings, save, onToast);
   const permissions = status?.permissions;
+  const fingerLimit = status?.finger_limit ?? null;
   const hotkeyError = status?.hotkey_error ?? null;
 
   return (
@@ -89,10 +100,14 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
               </>
             }
           >
-            <KeyRecorder keys={hotkeyKeys(copy.hotkey)} onChange={(keys) => change({ hotkey: hotkeyText(keys) })} />
+            <KeyRecorder
+              keys={hotkeyKeys(copy.hotkey)}
+              onChange={(keys) => change({ hotkey: hotkeyText(keys) })}
+              refuse={globalShortcutRefusal}
+            />
           </SettingRow>
         ) : (
-          <SettingRow label="Fingers" hint="Three is usually safe. Four avoids most system swipes." controlId="fingers">
+          <SettingRow label="Fingers" hint={fingerChoiceHint(copy.finger_count, fingerLimit)} controlId="fingers">
             <SelectBox
               id="fingers"
               aria-label="Finger count"
@@ -101,7 +116,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
             >
               {fingerCounts.map(([count, label]) => (
                 <option key={count} value={count}>
-                  {label}
+                  {fingerChoiceLabel(label, count, fingerLimit)}
                 </option>
               ))}
             </SelectBox>

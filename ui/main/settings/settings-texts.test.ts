@@ -1,6 +1,17 @@
 import { expect, it } from "vitest";
 import { settings } from "../../testing/main-window";
-import { drawHowLine, hotkeyKeys, hotkeyText, importedText, sensitivityReadout, strokeWaitReadout, versionHint } from "./settings-texts";
+import {
+  drawHowLine,
+  fingerChoiceHint,
+  fingerChoiceLabel,
+  fingerCountHint,
+  hotkeyKeys,
+  hotkeyText,
+  importedText,
+  sensitivityReadout,
+  strokeWaitReadout,
+  versionHint,
+} from "./settings-texts";
 
 
 it("splits the stored shortcut into key names and joins a recorded chord back", () => {
@@ -11,6 +22,22 @@ it("splits the stored shortcut into key names and joins a recorded chord back", 
 it("says how to draw for either trigger", () => {
   expect(drawHowLine(settings)).toBe("Press Alt+Space anywhere to draw");
   expect(drawHowLine({ ...settings, trigger: "fingers" })).toBe("Draw with 3 fingers anywhere");
+});
+
+it.each([
+  // count, the most the touchpad reports (null: not known), the option's label, the hint
+  [3, 3, "Three fingers", fingerCountHint],
+  [5, null, "Five fingers", fingerCountHint],
+  [
+    4,
+    3,
+    "Four fingers (not on this trackpad)",
+    "Your trackpad reports at most 3 fingers, so 4 never start a gesture. Choose 3 or fewer.",
+  ],
+] as const)("%i fingers with a limit of %s say whether the trackpad can report them", (count, limit, label, hint) => {
+  const name = { 3: "Three fingers", 4: "Four fingers", 5: "Five fingers" }[count];
+  expect(fingerChoiceLabel(name, count, limit)).toBe(label);
+  expect(fingerChoiceHint(count, limit)).toBe(hint);
 });
 
 it.each([

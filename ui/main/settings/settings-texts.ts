@@ -12,6 +12,17 @@ export const triggerHint = (trigger: Settings["trigger"]) =>
     ? "Press the shortcut, then draw with one finger."
     : "Put this many fingers down and draw. No shortcut needed.";
 
+export const fingerCountHint = "Three is usually safe. Four avoids most system swipes.";
+
+/** A finger count the touchpads can never report (`limit`: the most they tell of) says so. */
+export const fingerChoiceLabel = (label: string, count: number, limit: number | null) =>
+  limit !== null && count > limit ? `${label} (not on this trackpad)` : label;
+
+export const fingerChoiceHint = (count: number, limit: number | null) =>
+  limit !== null && count > limit
+    ? `Your trackpad reports at most ${limit} fingers, so ${count} never start a gesture. Choose ${limit} or fewer.`
+    : fingerCountHint;
+
 export const strokeWaitReadout = (ms: number) => `${ms}ms`;
 export const sensitivityReadout = (threshold: number) => `${Math.round(threshold * 100)}%`;
 
