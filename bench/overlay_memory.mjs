@@ -16,8 +16,9 @@ import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 
 import { startDesktop } from "../e2e/lib/desktop.js";
+import { circleGesture, drawnCircle, zigzag } from "../e2e/lib/drawings.js";
 import { hudTitle, lines } from "../e2e/lib/program.js";
-import { createTrackpad, pathPoints } from "../e2e/lib/trackpad.js";
+import { createTrackpad } from "../e2e/lib/trackpad.js";
 import { mainPageUrl, startSession } from "../e2e/lib/webdriver.js";
 
 const drawings = Number(process.argv[2] ?? 500);
@@ -27,21 +28,12 @@ if (!Number.isInteger(drawings) || drawings < 1) {
 }
 const SETTLE_MS = 3000;
 const IDLE_MS = 60000;
-const ARM_WAIT_MS = 5000;
+const ARM_WAIT_MS = 10000;
+const HIDE_WAIT_MS = 30000;
 // Drawings before the first figure: the web process first grows to its working set.
 const WARM_UP = 10;
 
-const circle = (count, cx, cy, r) =>
-  pathPoints(count, (t) => ({ x: cx + r * Math.cos(2 * Math.PI * t), y: cy + r * Math.sin(2 * Math.PI * t) }));
-const gesture = {
-  name: "Circle",
-  points: circle(32, 0.5, 0.5, 0.3),
-  breaks: [],
-  action: { type: "shell", command: "true" },
-  threshold: 0.8,
-  rotation_invariant: false,
-};
-const drawn = [circle(40, 0.45, 0.52, 0.2), pathPoints(41, (t) => ({ x: 0.15 + 0.7 * t, y: 0.35 + 0.3 * Math.abs(((t * 4) % 2) - 1) }))];
+const drawn = [drawnCircle, zigzag];
 
 // The desktop helpers take a test context only to clean up after it.
 const cleanups = [];
@@ -57,7 +49,7 @@ async function prepareHome(desktop) {
     if (answer.error) throw new Error(`${name}: ${answer.error}`);
     return answer.value;
   };
-  await call("create_binding", { input: gesture });
+  await call("create_binding", { input: circleGesture });
   await call("save_settings", { settings: { ...(await call("get_settings")), onboarded: true } });
   await session.invoke("quit_app").catch(() => {});
   await session.waitForExit();
@@ -117,19 +109,27 @@ async function main() {
   // loaded machine can lose a key press: the shortcut is pressed again when the overlay has not
   // shown within a few seconds.
   let repeats = 0;
+  // Whether the overlay shows, once it does (or, with shown false, once it does not) within
+  // `ms`; a look at the windows that fails on a loaded machine is taken again.
+  const overlayShows = async (shown, ms) => {
+    const deadline = Date.now() + ms;
+    while (Date.now() < deadline) {
+      const windows = await desktop.windows().catch(() => null);
+      if (windows && windows.some((w) => w.title === hudTitle && w.viewable) === shown) return true;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return false;
+  };
   const draw = async (points) => {
     for (let attempt = 1; ; attempt++) {
-      await desktop.pressKeys("alt+space");
-      try {
-        await desktop.waitForWindow(hudTitle, { timeout: ARM_WAIT_MS });
-        break;
-      } catch (error) {
-        if (attempt === 3) throw error;
-        repeats += 1;
-      }
+      // A press whose tool timed out may have been posted all the same: the overlay tells.
+      await desktop.pressKeys("alt+space").catch(() => {});
+      if (await overlayShows(true, ARM_WAIT_MS)) break;
+      if (attempt === 5) throw new Error(`the overlay does not show for the shortcut\n${app.describe()}`);
+      repeats += 1;
     }
     await trackpad.draw([points]);
-    await desktop.waitForWindow(hudTitle, { viewable: false });
+    if (!(await overlayShows(false, HIDE_WAIT_MS))) throw new Error(`the overlay does not hide after a drawing\n${app.describe()}`);
   };
   for (let n = 0; n < WARM_UP; n++) await draw(drawn[n % 2]);
   await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
