@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Prints the web process's anonymous memory while the real program recognises drawing after
-// drawing: N drawings (500 unless given) armed with the shortcut and played through the played
-// trackpad, alternately one that matches the one gesture and one that matches nothing, each
+// drawing: N drawings (500 unless given) played through the played trackpad, begun by three
+// fingers, alternately one that matches the one gesture and one that matches nothing, each
 // waited out until the overlay has hidden again. The figures are read from
 // /proc/PID/smaps_rollup of every WebKitWebProcess of the program after 0, N/4, N/2, 3N/4 and N
 // drawings (each after a short settle; 0 comes after ten drawings that warm the page up) and
@@ -12,7 +12,6 @@
 //   node bench/overlay_memory.mjs [drawings]      (needs the native build in $BUILD_DIR or build/)
 //
 // Asserts nothing: the figures are for reading.
-import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 
 import { startDesktop } from "../e2e/lib/desktop.js";
@@ -28,8 +27,9 @@ if (!Number.isInteger(drawings) || drawings < 1) {
 }
 const SETTLE_MS = 3000;
 const IDLE_MS = 60000;
-const ARM_WAIT_MS = 10000;
+const SHOW_WAIT_MS = 10000;
 const HIDE_WAIT_MS = 30000;
+const FINGERS = 3;
 // Drawings before the first figure: the web process first grows to its working set.
 const WARM_UP = 10;
 
@@ -39,8 +39,8 @@ const drawn = [drawnCircle, zigzag];
 const cleanups = [];
 const context = { after: (cleanup) => cleanups.push(cleanup) };
 
-// The program's home gets its gesture and its finished onboarding through the program's own
-// commands, in a first run under WebDriver that then quits.
+// The program's home gets its gesture, its finished onboarding and the finger trigger through
+// the program's own commands, in a first run under WebDriver that then quits.
 async function prepareHome(desktop) {
   const session = await startSession(desktop);
   await session.open(mainPageUrl);
@@ -50,7 +50,8 @@ async function prepareHome(desktop) {
     return answer.value;
   };
   await call("create_binding", { input: circleGesture });
-  await call("save_settings", { settings: { ...(await call("get_settings")), onboarded: true } });
+  const settings = { ...(await call("get_settings")), onboarded: true, trigger: "fingers", finger_count: FINGERS };
+  await call("save_settings", { settings });
   await session.invoke("quit_app").catch(() => {});
   await session.waitForExit();
 }
@@ -101,16 +102,9 @@ async function main() {
   const trackpad = createTrackpad(desktop);
   const app = desktop.launch({ args: ["--autostart"], devices: "played", env: trackpad.env });
   await app.waitForText(lines.captureReadyOne);
-  await app.waitForText(lines.hotkey);
-  // A key held past the repeat delay on a loaded machine would press the shortcut twice.
-  execFileSync("xset", ["r", "off"], { env: desktop.env() });
 
-  // The overlay's page loads at start-up; the first drawings warm it up and are not counted. A
-  // loaded machine can lose a key press: the shortcut is pressed again when the overlay has not
-  // shown within a few seconds.
-  let repeats = 0;
-  // Whether the overlay shows, once it does (or, with shown false, once it does not) within
-  // `ms`; a look at the windows that fails on a loaded machine is taken again.
+  // Whether the overlay shows (or, with shown false, does not) within `ms`; a look at the
+  // windows that fails on a loaded machine is taken again.
   const overlayShows = async (shown, ms) => {
     const deadline = Date.now() + ms;
     while (Date.now() < deadline) {
@@ -120,15 +114,13 @@ async function main() {
     }
     return false;
   };
+  // Three fingers begin a drawing (no key press to lose on a loaded machine); the next one is
+  // played once the overlay has shown this one's result and hidden again. A drawing whose
+  // overlay was not seen is counted and waited out all the same.
+  let unseen = 0;
   const draw = async (points) => {
-    for (let attempt = 1; ; attempt++) {
-      // A press whose tool timed out may have been posted all the same: the overlay tells.
-      await desktop.pressKeys("alt+space").catch(() => {});
-      if (await overlayShows(true, ARM_WAIT_MS)) break;
-      if (attempt === 5) throw new Error(`the overlay does not show for the shortcut\n${app.describe()}`);
-      repeats += 1;
-    }
-    await trackpad.draw([points]);
+    await trackpad.draw([points], { fingers: FINGERS });
+    if (!(await overlayShows(true, SHOW_WAIT_MS))) unseen += 1;
     if (!(await overlayShows(false, HIDE_WAIT_MS))) throw new Error(`the overlay does not hide after a drawing\n${app.describe()}`);
   };
   for (let n = 0; n < WARM_UP; n++) await draw(drawn[n % 2]);
@@ -151,7 +143,7 @@ async function main() {
   await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
   report(`after ${IDLE_MS / 1000} s idle`, pids, first);
   const last = memory(pids[0]).anonymous - first.get(pids[0]).anonymous;
-  console.log(`growth per drawing ${((last * 1024) / drawings).toFixed(1)} kB (pid ${pids[0]}), ${Math.round(perDrawing)} ms a drawing, the shortcut pressed again ${repeats} times`);
+  console.log(`growth per drawing ${((last * 1024) / drawings).toFixed(1)} kB (pid ${pids[0]}), ${Math.round(perDrawing)} ms a drawing, ${unseen} drawings whose overlay was not seen`);
   if (!app.output.stderr.includes("[glidemark]")) console.log(app.describe());
 }
 
