@@ -38,40 +38,46 @@ Point centroid(const PointList& points) {
   return c;
 }
 
-PointList resample(PointList points) {
+// The paper's resampling, with the point it inserts into the path held aside instead: the walk
+// goes on from it exactly as from an inserted point, without moving the rest of the path.
+PointList resample(const PointList& points) {
   const double interval = path_length(points) / (kPoints - 1);
   double walked = 0.0;
-  PointList out{points.front()};
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const double d = distance(points[i - 1], points[i]);
+  PointList out;
+  out.reserve(kPoints);
+  out.push_back(points.front());
+  Point previous = points.front();
+  for (std::size_t i = 1; i < points.size();) {
+    const Point next = points[i];
+    const double d = distance(previous, next);
     if (walked + d >= interval) {
-      const Point q{points[i - 1].x + ((interval - walked) / d) * (points[i].x - points[i - 1].x),
-                    points[i - 1].y + ((interval - walked) / d) * (points[i].y - points[i - 1].y)};
+      const Point q{previous.x + ((interval - walked) / d) * (next.x - previous.x),
+                    previous.y + ((interval - walked) / d) * (next.y - previous.y)};
       out.push_back(q);
-      points.insert(points.begin() + static_cast<std::ptrdiff_t>(i), q);
+      previous = q;  // the next step starts at q and goes to the same point again
       walked = 0.0;
     } else {
       walked += d;
+      previous = next;
+      ++i;
     }
   }
   if (out.size() == kPoints - 1) out.push_back(points.back());
   return out;
 }
 
-PointList rotate_by(const PointList& points, double theta) {
+// The preparing steps work on the resampled points in place.
+void rotate_by(PointList& points, double theta) {
   const Point c = centroid(points);
   const double cos_t = std::cos(theta);
   const double sin_t = std::sin(theta);
-  PointList out;
-  out.reserve(points.size());
-  for (const Point& p : points) {
-    out.push_back({(p.x - c.x) * cos_t - (p.y - c.y) * sin_t + c.x,
-                   (p.x - c.x) * sin_t + (p.y - c.y) * cos_t + c.y});
+  for (Point& p : points) {
+    p = {(p.x - c.x) * cos_t - (p.y - c.y) * sin_t + c.x,
+         (p.x - c.x) * sin_t + (p.y - c.y) * cos_t + c.y};
   }
-  return out;
 }
 
-PointList scale_to_square(const PointList& points) {
+void scale_to_square(PointList& points) {
   double min_x = std::numeric_limits<double>::infinity(), max_x = -min_x;
   double min_y = min_x, max_y = -min_x;
   for (const Point& p : points) {
@@ -80,53 +86,53 @@ PointList scale_to_square(const PointList& points) {
     min_y = std::min(min_y, p.y);
     max_y = std::max(max_y, p.y);
   }
-  PointList out;
-  out.reserve(points.size());
-  for (const Point& p : points) {
-    out.push_back({p.x * (kSquare / (max_x - min_x)), p.y * (kSquare / (max_y - min_y))});
+  for (Point& p : points) {
+    p = {p.x * (kSquare / (max_x - min_x)), p.y * (kSquare / (max_y - min_y))};
   }
-  return out;
 }
 
-PointList translate_to_origin(const PointList& points) {
+void translate_to_origin(PointList& points) {
   const Point c = centroid(points);
-  PointList out;
-  out.reserve(points.size());
-  for (const Point& p : points) out.push_back({p.x - c.x, p.y - c.y});
-  return out;
+  for (Point& p : points) p = {p.x - c.x, p.y - c.y};
 }
 
-double path_distance(const PointList& a, const PointList& b) {
+// The mean distance between the drawing turned by theta about its centroid `c` and the
+// template: each point is turned as it is compared, so the search allocates nothing.
+double distance_at_angle(const PointList& points, Point c, const PointList& t, double theta) {
+  const double cos_t = std::cos(theta);
+  const double sin_t = std::sin(theta);
+  const std::size_t n = std::min(points.size(), t.size());
   double d = 0.0;
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) d += distance(a[i], b[i]);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = points[i].x - c.x;
+    const double dy = points[i].y - c.y;
+    const Point turned{dx * cos_t - dy * sin_t + c.x, dx * sin_t + dy * cos_t + c.y};
+    d += distance(turned, t[i]);
+  }
   return d / static_cast<double>(n);
 }
 
-double distance_at_angle(const PointList& points, const PointList& t, double theta) {
-  return path_distance(rotate_by(points, theta), t);
-}
-
-double distance_at_best_angle(const PointList& points, const PointList& t) {
+// The golden-section search over the turn, with the drawing's centroid `c` computed once.
+double distance_at_best_angle(const PointList& points, Point c, const PointList& t) {
   double a = -kRange;
   double b = kRange;
   double x1 = kPhi * a + (1.0 - kPhi) * b;
-  double f1 = distance_at_angle(points, t, x1);
+  double f1 = distance_at_angle(points, c, t, x1);
   double x2 = (1.0 - kPhi) * a + kPhi * b;
-  double f2 = distance_at_angle(points, t, x2);
+  double f2 = distance_at_angle(points, c, t, x2);
   while (std::abs(b - a) > kPrecision) {
     if (f1 < f2) {
       b = x2;
       x2 = x1;
       f2 = f1;
       x1 = kPhi * a + (1.0 - kPhi) * b;
-      f1 = distance_at_angle(points, t, x1);
+      f1 = distance_at_angle(points, c, t, x1);
     } else {
       a = x1;
       x1 = x2;
       f1 = f2;
       x2 = (1.0 - kPhi) * a + kPhi * b;
-      f2 = distance_at_angle(points, t, x2);
+      f2 = distance_at_angle(points, c, t, x2);
     }
   }
   return std::min(f1, f2);
@@ -134,10 +140,11 @@ double distance_at_best_angle(const PointList& points, const PointList& t) {
 
 TextbookMatch best_of(const std::vector<PointList>& prepared_templates, const PointList& drawn) {
   const PointList points = textbook_prepare(drawn);
+  const Point c = centroid(points);
   double best = std::numeric_limits<double>::infinity();
   TextbookMatch match;
   for (std::size_t i = 0; i < prepared_templates.size(); ++i) {
-    const double d = distance_at_best_angle(points, prepared_templates[i]);
+    const double d = distance_at_best_angle(points, c, prepared_templates[i]);
     if (d < best) {
       best = d;
       match.index = i;
@@ -152,8 +159,10 @@ TextbookMatch best_of(const std::vector<PointList>& prepared_templates, const Po
 PointList textbook_prepare(const PointList& points) {
   PointList p = resample(points);
   const Point c = centroid(p);
-  p = rotate_by(p, -std::atan2(c.y - p[0].y, c.x - p[0].x));
-  return translate_to_origin(scale_to_square(p));
+  rotate_by(p, -std::atan2(c.y - p[0].y, c.x - p[0].x));
+  scale_to_square(p);
+  translate_to_origin(p);
+  return p;
 }
 
 TextbookRecognizer::TextbookRecognizer(const std::vector<PointList>& templates) {

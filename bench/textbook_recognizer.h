@@ -1,7 +1,10 @@
-// The textbook one-stroke recogniser, written from its published description, as the yardstick
-// of the recogniser benchmark: resample to 64 points, turn to the indicative angle, scale to a
-// 250-unit square, move the centroid to the origin, and score each template by its smallest
-// mean point distance over a golden-section search of +-45 degrees down to 2 degrees.
+// The textbook one-stroke recogniser, written from its published description with the care an
+// engineer would give it, as the yardstick of the recogniser benchmark: resample to 64 points,
+// turn to the indicative angle, scale to a 250-unit square, move the centroid to the origin,
+// and score each template by its smallest mean point distance over a golden-section search of
+// +-45 degrees down to 2 degrees. The drawing's centroid is found once per drawing, each point
+// is turned as it is compared, the search allocates nothing, and preparing a stroke allocates
+// only its resampled list, which the later steps change in place.
 //
 // `TextbookRecognizer` prepares its templates once; `recognize_unprepared` prepares them again
 // on every call. Benchmark code only; pure, any thread.

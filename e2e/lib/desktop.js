@@ -132,6 +132,18 @@ export class Desktop {
     return TrayWatcher.start(this.scope, this.env());
   }
 
+  // Starts Debian's openbox with its stock configuration, as a user's session runs a window
+  // manager, and waits until it holds its window-menu chord Alt+Space.
+  async windowManager() {
+    const wm = this.scope.spawn("openbox", "openbox", [], { env: this.env() });
+    const deadline = Date.now() + PROGRAM_WAIT_MS;
+    while (!(await x11.held(this.display, "alt+space"))) {
+      if (wm.exit || Date.now() > deadline) throw new Error(`openbox does not hold Alt+Space\n${wm.describe()}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return wm;
+  }
+
   // The top-level windows, and waiting for one by title (see x11.js).
   windows() {
     return x11.windows(this.display);

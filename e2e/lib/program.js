@@ -10,6 +10,8 @@ export const lines = {
   count: (text, line) => text.split(line).length - 1,
   hotkey: "[glidemark] hotkey: Alt+Space",
   hotkeyTaken: "[glidemark] hotkey failed: Couldn't register Alt+Space: it may already be taken. (",
+  alreadyRunning: "[glidemark] already running: its main window is shown",
+  alreadyRunningAtLogin: "[glidemark] already running: started at login, nothing to do",
 };
 
 export const trayMenu = {

@@ -52,6 +52,11 @@ export async function pressKeys(display, chord) {
   await tool(display, "keys", chord);
 }
 
+// Whether another client (a window manager) holds `chord` ("alt+space") as its shortcut.
+export async function held(display, chord) {
+  return JSON.parse(await tool(display, "held", chord));
+}
+
 // Saves the screen, or the part {x, y, width, height} of it, as artifacts/<name>.png.
 export async function screenshot(display, name, region = null) {
   mkdirSync(artifactsDir, { recursive: true });

@@ -4,6 +4,8 @@
   close <title>       asks every window with that title to close (WM_DELETE_WINDOW, as a close
                       button does)
   keys <chord>        presses and releases a chord such as "alt+space" through XTest
+  held <chord>        prints true when another client holds a passive grab of the chord on the
+                      root window (a window manager's shortcut), else false
   focus <title>       gives the keyboard focus to the viewable window with that title, as a
                       click on it would under a window manager
   screenshot <file> [<x> <y> <width> <height>]
@@ -15,7 +17,7 @@ Run it with the system's python3 (it needs python3-xlib and python3-gi).
 import json
 import sys
 
-from Xlib import X, XK, display as xdisplay, protocol
+from Xlib import X, XK, display as xdisplay, error, protocol
 from Xlib.ext import xtest
 
 MODIFIER_KEYSYMS = {
@@ -37,19 +39,40 @@ def title_of(dpy, window):
     return name.decode("latin-1") if isinstance(name, bytes) else (name or "")
 
 
+def titled_client(dpy, window, depth=3):
+    """The window itself when it has a title, else the first titled window inside it: a
+    reparenting window manager puts each client window into a frame of its own."""
+    if title_of(dpy, window):
+        return window
+    if depth == 0:
+        return None
+    for child in window.query_tree().children:
+        client = titled_client(dpy, child, depth - 1)
+        if client is not None:
+            return client
+    return None
+
+
 def top_level_windows(dpy):
     found = []
-    for window in dpy.screen().root.query_tree().children:
-        title = title_of(dpy, window)
-        if not title:
+    root = dpy.screen().root
+    for top in root.query_tree().children:
+        try:
+            window = titled_client(dpy, top)
+            if window is None:
+                continue
+            attributes = window.get_attributes()
+            geometry = window.get_geometry()
+            # Where the window is on the screen, also inside a frame.
+            origin = root.translate_coords(window, 0, 0) if window != top else geometry
+        except (error.BadWindow, error.BadDrawable):
+            # Gone while we looked (a window manager destroys and makes frames as it likes).
             continue
-        attributes = window.get_attributes()
-        geometry = window.get_geometry()
         found.append({
             "id": window.id,
-            "title": title,
+            "title": title_of(dpy, window),
             "viewable": attributes.map_state == X.IsViewable,
-            "x": geometry.x, "y": geometry.y,
+            "x": origin.x, "y": origin.y,
             "width": geometry.width, "height": geometry.height,
             "window": window,
         })
@@ -106,6 +129,29 @@ def press(dpy, chord):
     dpy.sync()
 
 
+def held(dpy, chord):
+    """Whether another client holds a passive grab of `chord` on the root window: our own grab
+    of it is refused then. A grab that succeeds is let go at once, within a server grab."""
+    *modifiers, key = chord.split("+")
+    masks = {"alt": X.Mod1Mask, "ctrl": X.ControlMask, "shift": X.ShiftMask, "super": X.Mod4Mask}
+    mask = 0
+    for name in modifiers:
+        mask |= masks[name.lower()]
+    root = dpy.screen().root
+    refused = error.CatchError(error.BadAccess)
+    # With the server grabbed nobody else's requests run in between: a window manager that
+    # grabs the chord while it starts does so before or after this probe, never against it.
+    dpy.grab_server()
+    root.grab_key(keycode(dpy, key), mask, False, X.GrabModeAsync, X.GrabModeAsync, onerror=refused)
+    dpy.sync()
+    free = refused.get_error() is None
+    if free:
+        root.ungrab_key(keycode(dpy, key), mask)
+    dpy.ungrab_server()
+    dpy.sync()
+    return not free
+
+
 def screenshot(path, region=None):
     import gi
     gi.require_version("Gdk", "3.0")
@@ -130,6 +176,8 @@ def main():
         focus(dpy, args[0])
     elif command == "keys":
         press(dpy, args[0])
+    elif command == "held":
+        print(json.dumps(held(dpy, args[0])))
     else:
         sys.exit("unknown command " + json.dumps(command))
 

@@ -70,13 +70,29 @@ test("started at login main stays hidden until the tray opens it", async (t) => 
   await desktop.waitForWindow(mainTitle);
 });
 
-test("a second instance cannot take the shortcut the first one holds", async (t) => {
+test("a second start hands over to the running program and ends with 0, and at login does nothing", async (t) => {
   const desktop = await startDesktop(t);
+  const tray = await desktop.trayWatcher();
   const first = desktop.launch();
-  await first.waitForText(lines.hotkey);
+  await waitForStartUp(first);
+  await tray.waitForItem();
+  await desktop.waitForWindow(mainTitle);
+  await desktop.requestClose(mainTitle);
+  await desktop.waitForWindow(mainTitle, { viewable: false });
+
+  const atLogin = desktop.launch({ args: ["--autostart"] });
+  assert.deepEqual(await atLogin.waitForExit(), { code: 0, signal: null });
+  assert.equal(atLogin.output.stderr, lines.alreadyRunningAtLogin + "\n");
+  await sleep(SETTLE_MS);
+  await desktop.waitForWindow(mainTitle, { viewable: false, timeout: 0 });
+
+  // Another HOME changes nothing: one instance per session.
   const second = desktop.launch({ home: desktop.makeHome() });
-  await second.waitForText(lines.hotkeyTaken);
-  assert.ok(!second.output.stderr.includes(lines.hotkey), "no success line for the second");
+  assert.deepEqual(await second.waitForExit(), { code: 0, signal: null });
+  assert.equal(second.output.stderr, lines.alreadyRunning + "\n");
+  await desktop.waitForWindow(mainTitle);
+  assert.equal(tray.read().filter((m) => m.event === "registered").length, 1, "one tray item");
+  assert.equal(first.exit, null, "the first keeps running");
 });
 
 test("a database that cannot be opened ends start-up with no tray and no window", async (t) => {

@@ -1,11 +1,23 @@
 #include "app/command_host.h"
 
+#include <thread>
+#include <utility>
+
+#include "platform/detached_thread.h"
 #include "platform/evdev_touchpads.h"
 #include "platform/linux_desktop_controls.h"
 #include "platform/linux_privacy.h"
 #include "platform/x11_keyboard.h"
 
 namespace glidemark::app {
+
+void run_on_thread_after(std::chrono::nanoseconds delay, std::function<void()> task) {
+  platform::start_detached_thread("glidemark-lapse", "failed to spawn lapse thread",
+                                  [delay, task = std::move(task)] {
+                                    std::this_thread::sleep_for(delay);
+                                    task();
+                                  });
+}
 
 std::shared_ptr<CommandHost> command_host(platform::AppHandle& app) {
   if (auto registered = app.state().try_get<CommandHost>()) return registered;

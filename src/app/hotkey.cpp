@@ -6,6 +6,8 @@
 
 #include "actions/key_names.h"
 #include "app/app_state.h"
+#include "app/command_host.h"
+#include "app/gesture_pause.h"
 #include "platform/keyboard.h"
 #include "recognizer/key_labels.h"
 
@@ -76,7 +78,7 @@ std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform:
   // The handler lives in the shell that the handle owns: a weak reference breaks that cycle.
   std::weak_ptr<platform::AppHandle> weak_app = app;
   auto registered = shortcuts.register_shortcut(*shortcut, [weak_app](platform::ShortcutState s) {
-    if (auto locked = weak_app.lock()) on_hotkey(*locked, s);
+    if (auto locked = weak_app.lock()) on_hotkey(locked, s);
   });
   if (!registered) {
     return std::unexpected("Couldn't register " + text + ": it may already be taken. (" +
@@ -119,22 +121,32 @@ std::expected<void, std::string> apply_hotkey(const std::shared_ptr<platform::Ap
   return registered;
 }
 
-void on_hotkey(platform::AppHandle& app, platform::ShortcutState state) {
+void on_hotkey(const std::shared_ptr<platform::AppHandle>& app, platform::ShortcutState state) {
   if (state == platform::ShortcutState::released) return;
-  auto app_state = required_state(app, "the hotkey");
+  auto app_state = required_state(*app, "the hotkey");
   if (app_state->recording.get()) return;
   auto config = app_state->runtime->effective_config();
   if (config.fingers_trigger) return;
   if (app_state->runtime->is_armed()) {
     app_state->runtime->disarm();
-    (void)app.emit("hud:cancel", "null");
-    app_state->overlay->hide_hud();
+    dismiss_overlay(*app, *app_state);
     return;
   }
   if (config.paused) return;
   app_state->runtime->arm();
   app_state->overlay->show_hud();
-  (void)app.emit("hud:armed", "null");
+  (void)app->emit("hud:armed", "null");
+  // Without capture no loop lapses the arm: the overlay (which shows the capture error) goes
+  // away here after the same lapse, unless the arm was used up or replaced meanwhile.
+  if (!app_state->capture_error.get()) return;
+  const auto armed_at = app_state->runtime->armed_at();
+  std::weak_ptr<platform::AppHandle> weak_app = app;
+  command_host(*app)->run_later(capture::kArmLapse, [weak_app, app_state, armed_at] {
+    auto locked = weak_app.lock();
+    if (!locked || !armed_at || app_state->runtime->armed_at() != armed_at) return;
+    app_state->runtime->disarm();
+    dismiss_overlay(*locked, *app_state);
+  });
 }
 
 }  // namespace glidemark::app

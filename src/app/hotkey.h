@@ -50,7 +50,10 @@ struct AppState;
 // One edge of a press of the registered shortcut. A release does nothing; so does a press while
 // the main window records or while the trigger is "fingers". Armed: disarms, emits "hud:cancel"
 // and hides the overlay. Otherwise, unless paused: arms, shows the overlay, emits "hud:armed".
+// When capture did not start (the overlay page then shows the capture error), the arm lapses
+// like an unused one, `capture::kArmLapse` later through the command host's `run_later`:
+// disarmed, "hud:cancel" and the overlay hidden, unless a press or a pause ended it before.
 // The application state must be registered; without it the process ends.
-void on_hotkey(platform::AppHandle& app, platform::ShortcutState state);
+void on_hotkey(const std::shared_ptr<platform::AppHandle>& app, platform::ShortcutState state);
 
 }  // namespace glidemark::app

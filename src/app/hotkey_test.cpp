@@ -3,7 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <vector>
+
 #include "app/app_state.h"
+#include "app/command_host.h"
+#include "app/gesture_pause.h"
 #include "app/testing/test_state.h"
 #include "platform/keyboard.h"
 #include "platform/testing/recording_app_handle.h"
@@ -72,15 +78,30 @@ TEST(ParseHotkey, RefusesAnOrdinaryKeyWithoutCtrlAltOrSuper) {
 class HotkeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_ = testing::register_test_state(app_);
+    state_ = testing::register_test_state(app_, cursor_);
     ASSERT_NE(state_, nullptr);
+    // Delayed tasks wait here until the test lets their time pass.
+    host_->run_later = [this](std::chrono::nanoseconds delay, std::function<void()> task) {
+      later_.push_back({delay, std::move(task)});
+    };
+    ASSERT_TRUE(app_->state().manage(host_));
     ASSERT_TRUE(register_hotkey(app_, "Alt+Space"));
     app_->clear();
   }
 
   bool hud_visible() { return app_->recording_window("hud")->visible(); }
+  void press() { ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed)); }
+
+  struct Later {
+    std::chrono::nanoseconds delay;
+    std::function<void()> task;
+  };
 
   std::shared_ptr<RecordingAppHandle> app_ = std::make_shared<RecordingAppHandle>();
+  std::shared_ptr<platform::testing::RecordingCursor> cursor_ =
+      std::make_shared<platform::testing::RecordingCursor>();
+  std::shared_ptr<CommandHost> host_ = std::make_shared<CommandHost>();
+  std::vector<Later> later_;
   std::shared_ptr<AppState> state_;
 };
 
@@ -98,6 +119,46 @@ TEST_F(HotkeyTest, PressArmsAndShowsTheOverlaySecondPressCancels) {
   EXPECT_FALSE(state_->runtime->is_armed());
   EXPECT_FALSE(hud_visible());
   EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed", "hud:cancel"));
+}
+
+TEST_F(HotkeyTest, WithCaptureRunningTheLoopLapsesTheArmNotTheHotkey) {
+  press();
+  EXPECT_TRUE(later_.empty());
+}
+
+TEST_F(HotkeyTest, WithoutCaptureTheOverlayGoesAwayAfterTheLapseOfAnUnusedArm) {
+  state_->capture_error.set("no multitouch devices found");
+  press();
+  EXPECT_TRUE(hud_visible());
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed"));
+  ASSERT_EQ(later_.size(), 1u);
+  EXPECT_EQ(later_[0].delay, capture::kArmLapse);
+
+  later_[0].task();
+  EXPECT_FALSE(state_->runtime->is_armed());
+  EXPECT_FALSE(hud_visible());
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed", "hud:cancel"));
+  EXPECT_THAT(cursor_->calls(), ElementsAre("hide", "show"));
+}
+
+TEST_F(HotkeyTest, WithoutCaptureALapseLeavesAnArmThatAPressOrAPauseEndedOrReplaced) {
+  state_->capture_error.set("no multitouch devices found");
+  press();
+  press();  // cancels
+  press();  // arms again, with a lapse of its own
+  ASSERT_EQ(later_.size(), 2u);
+  later_[0].task();
+  EXPECT_TRUE(state_->runtime->is_armed());
+  EXPECT_TRUE(hud_visible());
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed", "hud:cancel", "hud:armed"));
+
+  // A pause took the arm and its overlay: its lapse finds nothing to do.
+  set_gestures_paused(*app_, *state_, true);
+  app_->clear();
+  later_[1].task();
+  EXPECT_TRUE(app_->events().empty());
+  EXPECT_FALSE(hud_visible());
+  EXPECT_THAT(cursor_->calls(), ElementsAre("hide", "show", "hide", "show"));
 }
 
 TEST_F(HotkeyTest, PressesDoNothingWhileRecordingPausedOrWithTheFingerTrigger) {

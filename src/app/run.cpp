@@ -11,9 +11,11 @@
 
 #include "app/app_context.h"
 #include "app/dispatcher.h"
+#include "app/main_window.h"
 #include "app/setup.h"
 #include "app/window_events.h"
 #include "platform/xdg_autostart.h"
+#include "shell/session_instance.h"
 #include "shell/shell.h"
 
 namespace glidemark::app {
@@ -66,6 +68,30 @@ std::filesystem::path own_executable() {
   return error ? std::filesystem::path("glidemark") : path;
 }
 
+// One instance per user session. The first start keeps the instance and runs; a later one asks
+// the running instance to show its main window (nothing, when started at login), writes one
+// line and ends here. Without the session bus's help the program runs as before.
+std::unique_ptr<shell::SessionInstance> claim_instance(const std::string& identifier,
+                                                       const std::vector<std::string>& args) {
+  auto instance = shell::SessionInstance::claim(identifier);
+  if (!instance) {
+    std::fprintf(stderr, "[glidemark] single instance unavailable: %s\n", instance.error().c_str());
+    return nullptr;
+  }
+  if (!(*instance)->running_elsewhere()) return std::move(*instance);
+  if (started_at_login(args)) {
+    std::fputs("[glidemark] already running: started at login, nothing to do\n", stderr);
+    std::exit(0);
+  }
+  if (auto asked = (*instance)->activate_running(); !asked) {
+    std::fprintf(stderr, "[glidemark] already running: its main window could not be shown (%s)\n",
+                 asked.error().c_str());
+    std::exit(1);
+  }
+  std::fputs("[glidemark] already running: its main window is shown\n", stderr);
+  std::exit(0);
+}
+
 }  // namespace
 
 void run() {
@@ -75,10 +101,16 @@ void run() {
       .on_window_event(on_window_event)
       .invoke_handler(invoke_handler);
   auto context = context_on_large_stack();
-  auto shell = builder.build(std::move(context), shell::process_arguments());
+  auto args = shell::process_arguments();
+  // Lives as long as the process: the bus name goes with it.
+  const auto instance = claim_instance(context.product.identifier, args);
+  auto shell = builder.build(std::move(context), std::move(args));
   if (!shell) {
     std::fprintf(stderr, "Glidemark failed to start: %s\n", shell.error().c_str());
     std::exit(1);
+  }
+  if (instance) {
+    instance->on_activate([app = (*shell)->handle()] { show_main_window(*app); });
   }
   const int code = (*shell)->run();
   // The windows, web views and tray go with the process.

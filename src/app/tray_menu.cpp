@@ -1,6 +1,7 @@
 #include "app/tray_menu.h"
 
 #include "app/app_state.h"
+#include "app/gesture_pause.h"
 #include "app/main_window.h"
 
 namespace glidemark::app {
@@ -30,9 +31,9 @@ std::expected<void, std::string> build_tray(const std::shared_ptr<platform::AppH
 
 void on_tray_menu_event(platform::AppHandle& app, const std::string& item_id) {
   if (item_id == "pause") {
-    auto runtime = required_state(app, "the tray menu")->runtime;
-    const bool was_paused = runtime->is_paused();
-    runtime->set_paused(!was_paused);
+    auto state = required_state(app, "the tray menu");
+    const bool was_paused = state->runtime->is_paused();
+    set_gestures_paused(app, *state, !was_paused);
     (void)app.emit("status:changed", "null");
     (void)app.set_tray_tooltip(was_paused ? kTooltipRunning : kTooltipPaused);
   } else if (item_id == "open") {

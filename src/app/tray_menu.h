@@ -25,10 +25,10 @@ inline constexpr const char* kTooltipPaused = "Glidemark \u2014 paused";
 [[nodiscard]] std::expected<void, std::string> build_tray(
     const std::shared_ptr<platform::AppHandle>& app);
 
-// One chosen menu item, by its exact id. "pause" toggles the paused state from what it is now,
-// emits "status:changed" and sets the tooltip to match; "open" shows the main window; "quit"
-// exits with status 0; any other id does nothing. Errors of the event and the tooltip are
-// ignored. Runs on the main thread; the application state must be registered.
+// One chosen menu item, by its exact id. "pause" toggles the paused state from what it is now
+// (a pause takes the overlay down, gesture_pause.h), emits "status:changed" and sets the tooltip
+// to match; "open" shows the main window; "quit" exits with status 0; any other id does
+// nothing. Errors of the event and the tooltip are ignored. Runs on the main thread; the application state must be registered.
 void on_tray_menu_event(platform::AppHandle& app, const std::string& item_id);
 
 }  // namespace glidemark::app

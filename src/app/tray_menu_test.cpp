@@ -17,12 +17,14 @@ using ::testing::IsEmpty;
 class TrayMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state_ = testing::register_test_state(app_);
+    state_ = testing::register_test_state(app_, cursor_);
     ASSERT_NE(state_, nullptr);
     ASSERT_TRUE(build_tray(app_));
   }
 
   std::shared_ptr<RecordingAppHandle> app_ = std::make_shared<RecordingAppHandle>();
+  std::shared_ptr<platform::testing::RecordingCursor> cursor_ =
+      std::make_shared<platform::testing::RecordingCursor>();
   std::shared_ptr<AppState> state_;
 };
 
@@ -37,9 +39,11 @@ TEST_F(TrayMenuTest, PauseTwicePausesThenResumesAndTheTooltipFollows) {
   app_->clear();
   ASSERT_TRUE(app_->click_tray_item("pause"));
   EXPECT_TRUE(state_->runtime->is_paused());
+  // A pause takes the overlay down, shown or not.
   EXPECT_THAT(app_->calls(),
-              ElementsAre("emit status:changed", "tray.tooltip Glidemark \xE2\x80\x94 paused"));
-  EXPECT_EQ(app_->events().front().payload_json, "null");
+              ElementsAre("emit hud:cancel", "hud.hide", "emit status:changed",
+                          "tray.tooltip Glidemark \xE2\x80\x94 paused"));
+  EXPECT_EQ(app_->events().back().payload_json, "null");
 
   app_->clear();
   ASSERT_TRUE(app_->click_tray_item("pause"));
@@ -55,10 +59,13 @@ TEST_F(TrayMenuTest, PauseTogglesFromTheActualStateAfterThePagePaused) {
   EXPECT_THAT(app_->calls(), ElementsAre("emit status:changed", "tray.tooltip Glidemark"));
 }
 
-TEST_F(TrayMenuTest, PausingClearsAPendingArm) {
+TEST_F(TrayMenuTest, PausingClearsAPendingArmAndTakesItsOverlayDown) {
   state_->runtime->arm();
+  state_->overlay->show_hud();
   ASSERT_TRUE(app_->click_tray_item("pause"));
   EXPECT_FALSE(state_->runtime->is_armed());
+  EXPECT_FALSE(app_->recording_window("hud")->visible());
+  EXPECT_THAT(cursor_->calls(), ElementsAre("hide", "show"));
 }
 
 TEST_F(TrayMenuTest, AFailedEventOrTooltipDoesNotUndoThePause) {

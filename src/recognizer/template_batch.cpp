@@ -112,15 +112,24 @@ using LaneValues = std::array<double, kLanes>;
 #define GLIDEMARK_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
 #endif
 
+// A loop over the lanes that the compiler vectorises but does not unroll (below).
+#define GLIDEMARK_LANE_LOOP _Pragma("GCC unroll 1")
+
 // The mean distance of each lane's stored points to the drawing turned by that lane's turn:
 // turn_about, the squared distance and its square root, added in index order per lane.
 // Compiled for the widest vectors the machine has; no instruction fuses a multiply with an
 // add (see CMakeLists.txt), so every lane rounds as the plain scalar code does.
+//
+// The lane loops of both functions are kept rolled (GLIDEMARK_LANE_LOOP), so that the compiler
+// vectorises them across the lanes, as they are laid out, at every optimisation level. Left
+// to itself, -O3 unrolls a lane loop completely and then vectorises across the points instead,
+// which needs a transpose of every vector and runs 1.7 times slower than -O2.
 GLIDEMARK_VECTOR_CLONES void turned_distances(const Drawing& d, const Lanes& s,
                                               const LaneValues& cos_t, const LaneValues& sin_t,
                                               LaneValues& out) {
   alignas(64) double sum[kLanes] = {};
   for (std::size_t i = 0; i < kTemplatePoints; ++i) {
+    GLIDEMARK_LANE_LOOP
     for (std::size_t k = 0; k < kLanes; ++k) {
       const double px = d.center.x + (d.dx[i] * cos_t[k] - d.dy[i] * sin_t[k]);
       const double py = d.center.y + (d.dx[i] * sin_t[k] + d.dy[i] * cos_t[k]);
@@ -136,6 +145,7 @@ GLIDEMARK_VECTOR_CLONES void turned_distances(const Drawing& d, const Lanes& s,
 GLIDEMARK_VECTOR_CLONES void unturned_distances(const Drawing& d, const Lanes& s, LaneValues& out) {
   alignas(64) double sum[kLanes] = {};
   for (std::size_t i = 0; i < kTemplatePoints; ++i) {
+    GLIDEMARK_LANE_LOOP
     for (std::size_t k = 0; k < kLanes; ++k) {
       const double ex = s.x[i][k] - d.x[i];
       const double ey = s.y[i][k] - d.y[i];

@@ -4,6 +4,8 @@
 #include <X11/keysym.h>
 #include <keybinder.h>
 
+#include <string_view>
+
 #include "platform/x11_keysyms.h"
 #include "shell/main_thread.h"
 
@@ -29,6 +31,29 @@ std::expected<std::string, std::string> accelerator_for(const platform::Shortcut
   }
   return accelerator + name;
 }
+
+namespace {
+
+// Keybinder writes a warning of its own ("Binding '<Alt>space' failed!") in GLib's default log
+// domain when a grab is refused. The failure reaches the caller as a value, which the program
+// reports in its own words; the warning would only add a line nobody asked for.
+void drop_refused_binding_warning(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                                  gpointer) {
+  const std::string_view text = message ? message : "";
+  if (text.starts_with("Binding '") && text.ends_with("' failed!")) return;
+  g_log_default_handler(domain, level, message, nullptr);
+}
+
+// keybinder_bind with that one warning dropped. Main thread.
+bool bind_quietly(const std::string& accelerator, KeybinderHandler handler, void* data) {
+  const guint filter =
+      g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, drop_refused_binding_warning, nullptr);
+  const gboolean bound = keybinder_bind(accelerator.c_str(), handler, data);
+  g_log_remove_handler(nullptr, filter);
+  return bound;
+}
+
+}  // namespace
 
 KeybinderShortcuts::KeybinderShortcuts() {
   keybinder_init();
@@ -64,7 +89,7 @@ std::expected<void, std::string> KeybinderShortcuts::register_shortcut(
       [this, accelerator = std::move(*accelerator),
        handler = std::move(handler)]() mutable -> std::expected<void, std::string> {
         auto binding = std::make_unique<Binding>(Binding{accelerator, std::move(handler)});
-        if (!keybinder_bind(accelerator.c_str(), &KeybinderShortcuts::on_key, binding.get())) {
+        if (!bind_quietly(accelerator, &KeybinderShortcuts::on_key, binding.get())) {
           return std::unexpected("another program holds " + accelerator);
         }
         bindings_.push_back(std::move(binding));

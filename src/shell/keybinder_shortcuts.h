@@ -1,5 +1,6 @@
 // The global shortcut on X11 through keybinder-3.0, which grabs the chord on the root window.
-// A chord another client already grabbed cannot be bound: that is the "already taken" failure.
+// A chord another client already grabbed cannot be bound: that is the "already taken" failure,
+// answered as a value (keybinder's own warning about it is not written).
 // X11 reports presses only, so the handler never sees a released edge. Any thread may call;
 // binding runs on the main thread, where the handler runs too.
 #pragma once

@@ -56,6 +56,8 @@ export function HudApp() {
     ]);
     // Until it answers, the default shortcut shows and no theme is applied.
     api.getSettings().then(takeSettings, () => {});
+    // Capture starts or fails once, before any page loads: the status read now stays true.
+    api.getStatus().then((status) => apply({ type: "status", captureError: status.capture_error }), () => {});
     const takeVisibility = () => {
       if (document.visibilityState === "visible") apply({ type: "window-shown" });
     };
@@ -67,7 +69,7 @@ export function HudApp() {
     };
   }, []);
 
-  const { points, breaks, result, shown, hotkey } = state.current;
+  const { points, breaks, result, shown, hotkey, captureError } = state.current;
   const panel = useLeaving(shown ? true : null);
   const card = useLeaving(result);
   return (
@@ -99,7 +101,14 @@ export function HudApp() {
               tone={hudTone(result)}
               className="rounded-none! border-0! bg-transparent!"
             >
-              {points.length === 0 && !result && (
+              {points.length === 0 && !result && captureError && (
+                <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5 px-10 text-center">
+                  <div className="text-[15px] font-medium text-white/85">No trackpad to draw on</div>
+                  <div className="text-[13px] text-white/65 first-letter:uppercase">{captureError}</div>
+                  <div className="mt-1 text-[12px] text-white/40">{hotkeyLabel(hotkey)} again to close</div>
+                </div>
+              )}
+              {points.length === 0 && !result && !captureError && (
                 <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5">
                   <div className="text-[15px] font-medium text-white/85 opacity-40 [animation:hint-pulse_2s_ease-in-out_infinite]">
                     Draw your gesture

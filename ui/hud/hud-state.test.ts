@@ -36,6 +36,12 @@ describe("hudReducer", () => {
     expect(shownAgain.result).toEqual(miss);
   });
 
+  it("keeps the capture error of the status across arms and cancels", () => {
+    const state = play([{ type: "status", captureError: "no multitouch devices found" }, { type: "armed" }, { type: "cancel" }, { type: "armed" }]);
+    expect(state).toMatchObject({ shown: true, captureError: "no multitouch devices found" });
+    expect(hudNeedsRender(initialHudState, play([{ type: "status", captureError: "x" }]))).toBe(true);
+  });
+
   it("takes the shortcut from the settings and keeps it across resets", () => {
     const settings = { hotkey: "Cmd+Shift+G" } as Settings;
     const state = play([{ type: "settings", settings }, { type: "armed" }, { type: "cancel" }]);

@@ -13,6 +13,8 @@ export interface HudState {
   shown: boolean;
   /** The global shortcut, named in the cancel hint. */
   hotkey: string;
+  /** Why trackpad capture did not start: shown instead of the invitation to draw. */
+  captureError: string | null;
 }
 
 export type HudEvent =
@@ -24,9 +26,18 @@ export type HudEvent =
   | { type: "lift" }
   | { type: "result"; result: MatchResult }
   | { type: "cancel" }
-  | { type: "settings"; settings: Settings };
+  | { type: "settings"; settings: Settings }
+  /** The program's status, read once at start: capture starts (or fails) before the page loads. */
+  | { type: "status"; captureError: string | null };
 
-export const initialHudState: HudState = { points: [], breaks: [], result: null, shown: false, hotkey: "Alt+Space" };
+export const initialHudState: HudState = {
+  points: [],
+  breaks: [],
+  result: null,
+  shown: false,
+  hotkey: "Alt+Space",
+  captureError: null,
+};
 
 export function hudReducer(state: HudState, event: HudEvent): HudState {
   switch (event.type) {
@@ -52,19 +63,23 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
       return { ...state, shown: false, points: [], breaks: [], result: null };
     case "settings":
       return { ...state, hotkey: event.settings.hotkey };
+    case "status":
+      return { ...state, captureError: event.captureError };
   }
 }
 
 /**
  * Whether going from one state to the next changes anything but the trail itself. A drawing
  * sends about a hundred points a second; the trail takes them on its canvas directly, and the
- * page renders only when the panel, the hint, the result or the shortcut changes.
+ * page renders only when the panel, the hint, the result, the shortcut or the capture error
+ * changes.
  */
 export function hudNeedsRender(before: HudState, after: HudState): boolean {
   return (
     before.shown !== after.shown ||
     before.result !== after.result ||
     before.hotkey !== after.hotkey ||
+    before.captureError !== after.captureError ||
     (before.points.length === 0) !== (after.points.length === 0)
   );
 }

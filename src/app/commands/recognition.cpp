@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands/bindings.h"
+#include "app/gesture_pause.h"
 #include "recognizer/json_forms.h"
 #include "recognizer/normalize.h"
 #include "recognizer/score.h"
@@ -73,11 +74,15 @@ Answer arm_recording(AppState& state) {
   return reply_null();
 }
 
-Answer stop_recording(AppState& state, const std::optional<std::uint64_t>& session) {
+Answer stop_recording(platform::AppHandle& app, AppState& state,
+                      const std::optional<std::uint64_t>& session) {
   if (session && *session != state.session.get()) return reply_null();
   state.runtime->disarm();
   state.runtime->set_recording_mode(false);
   state.recording.set(false);
+  // Nothing shows the overlay while the main window records, so one still up is the shortcut's,
+  // whose arm the session took over: nothing else would take it down now.
+  dismiss_overlay(app, state);
   return reply_null();
 }
 

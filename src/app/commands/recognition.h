@@ -46,9 +46,11 @@ inline constexpr const char* kNotRecording = "Not recording.";
 // Arms a further stroke of the open session. Fails with "Not recording." or the paused text.
 [[nodiscard]] Answer arm_recording(AppState& state);
 
-// Ends the recording (disarming, also an arm of the hotkey), unless `session` names a session
-// other than the current one: a stop left over from an earlier recording changes nothing.
-[[nodiscard]] Answer stop_recording(AppState& state, const std::optional<std::uint64_t>& session);
+// Ends the recording (disarming, also an arm of the hotkey) and takes down an overlay still up
+// (the shortcut's, whose arm the session took over), unless `session` names a session other
+// than the current one: a stop left over from an earlier recording changes nothing.
+[[nodiscard]] Answer stop_recording(platform::AppHandle& app, AppState& state,
+                                    const std::optional<std::uint64_t>& session);
 
 // Accepts a point list and does nothing with it.
 [[nodiscard]] Answer debug_inject_stroke(const recognizer::PointList& points);

@@ -108,6 +108,16 @@ TEST_F(RecognitionCommands, RecordingSessionsAndTheStaleStop) {
   EXPECT_EQ(call("arm_recording").error(), "Not recording.");
 }
 
+TEST_F(RecognitionCommands, AStopTakesDownTheShortcutsOverlayWhoseArmTheSessionTookOver) {
+  state_->runtime->arm();
+  state_->overlay->show_hud();
+  const std::string session = call("start_recording").json();
+  app_->clear();
+  EXPECT_EQ(call("stop_recording", R"({"session":)" + session + "}").json(), "null");
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:cancel"));
+  EXPECT_FALSE(app_->recording_window("hud")->visible());
+}
+
 TEST_F(RecognitionCommands, AStopWithoutSessionDisarmsTheHotkeysArm) {
   state_->runtime->arm();
   EXPECT_EQ(call("stop_recording", R"({"session":null})").json(), "null");

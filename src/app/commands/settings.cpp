@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/gesture_pause.h"
 #include "app/hotkey.h"
 #include "capture/capture_config.h"
 #include "store/app_state.h"
@@ -43,7 +44,7 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
 }
 
 Answer set_paused(platform::AppHandle& app, AppState& state, bool paused) {
-  state.runtime->set_paused(paused);
+  set_gestures_paused(app, state, paused);
   emit_event(app, kStatusChanged);
   return reply_null();
 }

@@ -26,8 +26,9 @@ inline constexpr const char* kStatusChanged = "status:changed";
 [[nodiscard]] Answer save_settings(const std::shared_ptr<platform::AppHandle>& app,
                                    AppState& state, const recognizer::Settings& settings);
 
-// Pauses or resumes gestures (pausing also drops a pending arm) and emits "status:changed",
-// also when the flag had that value already. The tray's tooltip is left alone.
+// Pauses or resumes gestures (pausing also drops a pending arm and takes the overlay down,
+// gesture_pause.h) and emits "status:changed", also when the flag had that value already. The
+// tray's tooltip is left alone.
 [[nodiscard]] Answer set_paused(platform::AppHandle& app, AppState& state, bool paused);
 
 }  // namespace glidemark::app::commands

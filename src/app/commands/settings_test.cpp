@@ -155,13 +155,17 @@ TEST_F(SettingsCommands, TheAutostartEntryAppearsAndDisappearsUnderHome) {
 
 TEST_F(SettingsCommands, SetPausedEmitsStatusChangedEveryTimeAndLeavesTheTrayAlone) {
   state_->runtime->arm();
+  state_->overlay->show_hud();
   for (const char* paused : {R"({"paused":true})", R"({"paused":true})", R"({"paused":false})"}) {
     EXPECT_EQ(call("set_paused", paused).json(), "null");
   }
-  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed", "status:changed", "status:changed"));
+  // Each pause takes the overlay down, shown or not; resuming leaves it alone.
+  EXPECT_THAT(app_->event_names(), ElementsAre("hud:cancel", "status:changed", "hud:cancel",
+                                               "status:changed", "status:changed"));
   EXPECT_FALSE(state_->runtime->is_paused());
-  // Pausing dropped the pending arm.
+  // Pausing dropped the pending arm and its overlay.
   EXPECT_FALSE(state_->runtime->is_armed());
+  EXPECT_FALSE(app_->recording_window("hud")->visible());
   for (const std::string& c : app_->calls()) EXPECT_FALSE(c.starts_with("tray")) << c;
 }
 

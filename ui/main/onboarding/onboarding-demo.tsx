@@ -9,6 +9,7 @@ import type { Point } from "../../shared/records";
 import { surfaceMaxWidth } from "../../shared/surface";
 import { ScoreMeter } from "../../shared/score-meter";
 import { Button } from "../controls/button";
+import { useOneAtATime } from "../controls/use-one-at-a-time";
 import { SuccessCheck } from "../controls/success-check";
 import { presetById } from "../editor/shape-presets";
 import { drawingLive } from "../recording/capture-state";
@@ -24,12 +25,14 @@ export interface OnboardingDemoProps {
   hotkey: string;
   /** Why the shortcut is not active, or null while it is. */
   hotkeyError: string | null;
-  onFinish: () => void;
+  /** Stores that onboarding is done; answers once the save has. */
+  onFinish: () => Promise<unknown>;
 }
 
 export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemoProps) {
   const [drawn, setDrawn] = useState<{ points: Point[]; breaks: number[] }>({ points: [], breaks: [] });
   const [score, setScore] = useState<number | null>(null);
+  const finish = useOneAtATime(onFinish);
 
   const onStroke = (points: Point[], breaks: number[]) => {
     const stroke = simplifyStroke(points, breaks);
@@ -74,7 +77,7 @@ export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemo
           </div>
         </motion.div>
       )}
-      <Button size="lg" variant="primary" className="mt-6 w-full max-w-[280px]" onClick={onFinish}>
+      <Button size="lg" variant="primary" className="mt-6 w-full max-w-[280px]" loading={finish.busy} onClick={finish.start}>
         {texts.finish}
         <ArrowRight aria-hidden size={16} />
       </Button>

@@ -63,6 +63,29 @@ it("moves on by itself once Check again has been answered and the access reads g
   await page.close();
 });
 
+it("takes a double click on Check again and on the finish button as one request each", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: firstStart({ get_status: { ok: notGranted }, request_permission: { hold: true }, save_settings: { hold: true } }),
+  });
+  const doubleClick = async (name: string) => {
+    const box = (await page.getByRole("button", { name }).boundingBox())!;
+    await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
+  };
+  await page.getByRole("button", { name: "Get started" }).click();
+  await page.getByRole("heading", { name: "One permission" }).waitFor();
+  await doubleClick("Check again");
+  // Busy from the click on, not from the answer.
+  await expect.poll(() => page.getByRole("button", { name: "Check again" }).isDisabled()).toBe(true);
+  await page.evaluate(() => window.__fakeShell.settle("request_permission", { ok: null }));
+  expect(await sentOf(page, "request_permission")).toEqual([{ which: "input_monitoring" }]);
+
+  await page.getByRole("button", { name: "Skip for now" }).click();
+  await doubleClick("Skip to my gestures");
+  await expect.poll(() => page.getByRole("button", { name: "Skip to my gestures" }).isDisabled()).toBe(true);
+  expect(await sentOf(page, "save_settings")).toHaveLength(1);
+  await page.close();
+});
+
 it("says what to do about an unreadable touchpad, and offers only a check that answers at once", async () => {
   const denied = { ...status, permissions: { input_monitoring: "denied", accessibility: "granted", required: true } };
   const sentence = 'The touchpad can\'t be read. Add your user to the "input" group, then log out and back in.';

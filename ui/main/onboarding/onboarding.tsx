@@ -17,7 +17,7 @@ export interface OnboardingProps {
   status: Status | null;
   hotkey: string;
   onRefreshStatus: () => void;
-  onFinish: () => void;
+  onFinish: () => Promise<unknown>;
 }
 
 /** A granted access moves on by itself after this long, so the user sees it granted first. */

@@ -6,6 +6,7 @@ import { useRef } from "react";
 import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
 import { Button } from "../controls/button";
+import { useOneAtATime } from "../controls/use-one-at-a-time";
 import { SettingRow } from "../controls/setting-row";
 import type { ToastKind } from "../frame/show-toast";
 import { importedText } from "./settings-texts";
@@ -25,11 +26,12 @@ export function BackupRows({ onToast }: { onToast: (text: string, kind?: ToastKi
   const chooser = useRef<HTMLInputElement>(null);
   const fail = (failure: unknown) => onToast(errorText(failure), "error");
 
-  const exportAll = () =>
+  const exportAll = useOneAtATime(() =>
     api.exportConfig().then((text) => {
       offerDownload(text, backupFileName);
       onToast("Gestures exported");
-    }, fail);
+    }, fail),
+  );
 
   const importChosen = (input: HTMLInputElement) => {
     const file = input.files?.[0];
@@ -45,7 +47,7 @@ export function BackupRows({ onToast }: { onToast: (text: string, kind?: ToastKi
   return (
     <>
       <SettingRow label="Export" hint="Save every gesture to a file.">
-        <Button size="sm" icon={Download} onClick={exportAll}>
+        <Button size="sm" icon={Download} loading={exportAll.busy} onClick={exportAll.start}>
           Export
         </Button>
       </SettingRow>

@@ -134,6 +134,18 @@ it("refuses a shortcut without Ctrl, Alt or Super, says why, and keeps listening
   await page.close();
 });
 
+it("exports once on a double click, busy until the backup has come", async () => {
+  const page = await openSettings(startReplies({ export_config: { hold: true } }));
+  await page.getByRole("button", { name: "Export" }).scrollIntoViewIfNeeded();
+  const box = (await page.getByRole("button", { name: "Export" }).boundingBox())!;
+  await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
+  await expect.poll(() => page.getByRole("button", { name: "Export" }).isDisabled()).toBe(true);
+  expect(await sentOf(page, "export_config")).toEqual([{}]);
+  await page.evaluate(() => window.__fakeShell.settle("export_config", { ok: "{}" }));
+  await expect.poll(() => page.getByRole("button", { name: "Export" }).isDisabled()).toBe(false);
+  await page.close();
+});
+
 it("pauses and resumes with the switch, and reads the status again", async () => {
   const page = await openSettings();
   const pause = page.getByRole("switch", { name: "Pause gestures" });
