@@ -172,6 +172,10 @@ TEST_F(SetupTest, AShortcutHeldElsewhereIsReportedAndStartUpCompletes) {
   EXPECT_THAT(lines_, Contains("[glidemark] hotkey failed: Couldn't register Alt+Space: it may "
                                "already be taken. (recording handle: shortcuts.register 524288 "
                                "49 failed)"));
+  // The pages learn it from the status, in words for the user.
+  EXPECT_EQ(state()->hotkey_error.get(),
+            "Alt+Space isn't active because another program (often the window manager) holds "
+            "it; choose another shortcut.");
   EXPECT_TRUE(main_visible());
 }
 

@@ -17,6 +17,7 @@
 #include "capture/testing/capture_loop_fixture.h"
 #include "platform/linux_privacy.h"
 #include "platform/multitouch/touchpad_finder.h"
+#include "platform/multitouch/touchpad_hub.h"
 #include "platform/testing/recording_privacy.h"
 #include "platform/testing/scripted_multitouch.h"
 
@@ -153,7 +154,9 @@ TEST_F(StartCaptureTest, ASecondStartFailsAlsoAfterAFailedFirst) {
 }
 
 TEST_F(StartCaptureTest, TheProgramsFrameworkFindsNoTouchpadHere) {
-  if (!platform::find_touchpads("/dev/input").empty()) {
+  platform::TouchpadHub input("/dev/input", platform::open_touchpad,
+                              [](const platform::Touchpad&) { return std::nullopt; });
+  if (!input.list().empty()) {
     GTEST_SKIP() << "this machine has a readable touchpad";
   }
   FrameSenderCell cell;

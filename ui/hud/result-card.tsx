@@ -46,7 +46,8 @@ function Matched({ result }: { result: MatchResult }) {
 function Missed({ result }: { result: MatchResult }) {
   return (
     <div>
-      <div className="text-[13.5px] font-medium text-white/90">
+      {/* The overlay takes no pointer, so a long name is cut with an ellipsis. */}
+      <div className="truncate text-[13.5px] font-medium text-white/90">
         {result.name ? `Closest was ${result.name}` : "No gesture matched"}
       </div>
       {result.name && (

@@ -29,6 +29,12 @@ void widen_range(AxisRange& range, std::int32_t value) {
   if (range.maximum > range.minimum) widen_range_always(range, value);
 }
 
+// Computed wide: a device may report any value, the extremes included.
+std::int32_t midpoint(AxisRange range) {
+  return static_cast<std::int32_t>(
+      (static_cast<std::int64_t>(range.minimum) + static_cast<std::int64_t>(range.maximum)) / 2);
+}
+
 bool is_finger(const SlotState& slot) {
   return slot.tracking_id >= 0 && slot.tool_type != MT_TOOL_PALM && slot.tool_type != MT_TOOL_PEN;
 }
@@ -86,7 +92,8 @@ void EvdevDecoder::resync(const std::optional<DeviceSnapshot>& state) {
       if (slots_[i].tracking_id < 0) slots_[i].tracking_id = -1;
       widen(slots_[i]);
     }
-    tool_keys_ = state->tool_fingers > 0 ? 1U << state->tool_fingers : 0;
+    const std::int32_t fingers = std::clamp(state->tool_fingers, 0, 5);
+    tool_keys_ = fingers > 0 ? 1U << fingers : 0;
   }
   dropping_ = false;
   build_frame();
@@ -169,9 +176,7 @@ void EvdevDecoder::build_frame() {
       widen_range_always(box_y, slot.y);
     }
     if (first != nullptr) {
-      record_at(first->tracking_id, box_x.minimum + (box_x.maximum - box_x.minimum) / 2,
-                box_y.minimum + (box_y.maximum - box_y.minimum) / 2,
-                first->touch_major);
+      record_at(first->tracking_id, midpoint(box_x), midpoint(box_y), first->touch_major);
       tracked = 1;
     }
   } else {

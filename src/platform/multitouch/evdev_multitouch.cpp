@@ -15,12 +15,14 @@
 namespace glidemark::platform {
 namespace {
 
-// The process's touchpads. Like the devices and the lists, it lives until the process exits.
+// The process's touchpads. Like the devices and the lists, it lives while the library is
+// loaded: until the process exits, or until the loader closes a library that found nothing to
+// read, when no thread of it runs. Going, it stops its threads and waits for them.
 TouchpadHub& hub() {
-  static TouchpadHub* const instance = new TouchpadHub(
+  static TouchpadHub instance(
       "/dev/input", open_touchpad,
       [](const Touchpad& touchpad) { return read_evdev_state(touchpad.fd.get(), touchpad.probe); });
-  return *instance;
+  return instance;
 }
 
 }  // namespace

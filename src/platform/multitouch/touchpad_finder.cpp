@@ -4,10 +4,8 @@
 #include <linux/input.h>
 #include <sys/ioctl.h>
 
-#include <algorithm>
 #include <array>
 #include <climits>
-#include <system_error>
 
 #include "platform/touchpad_capabilities.h"
 
@@ -71,26 +69,10 @@ std::optional<Touchpad> open_touchpad(const std::filesystem::path& path) {
   if (!fd) return std::nullopt;
   auto probe = probe_touchpad(fd.get());
   if (!probe) return std::nullopt;
-  // Probing does not block; reading later should, so the reader thread sleeps in read().
+  // Probing does not block; reading later should: the reader sleeps until events come.
   const int flags = fcntl(fd.get(), F_GETFL);
   if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) return std::nullopt;
   return Touchpad{path, std::move(fd), *probe};
-}
-
-std::vector<Touchpad> find_touchpads(const std::filesystem::path& directory) {
-  std::vector<std::filesystem::path> candidates;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->path().filename().string().starts_with("event")) candidates.push_back(it->path());
-  }
-  std::sort(candidates.begin(), candidates.end());
-
-  std::vector<Touchpad> touchpads;
-  for (const auto& path : candidates) {
-    if (auto touchpad = open_touchpad(path)) touchpads.push_back(std::move(*touchpad));
-  }
-  return touchpads;
 }
 
 }  // namespace glidemark::platform

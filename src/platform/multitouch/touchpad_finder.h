@@ -1,16 +1,14 @@
-// Finding the multitouch touchpads among the evdev devices.
+// Telling a touchpad among the evdev devices, and opening it (touchpad_hub.h lists them).
 //
 // A touchpad is an event device ("event*" in the directory, normally /dev/input) with the
 // capabilities of platform/touchpad_capabilities.h (a pointer device with the protocol-B
-// multitouch axes). Devices that cannot be opened for reading, and files that are not input
-// devices, are skipped without a word: on a machine without a touchpad, or without the right to read one, the answer is simply
-// empty. Any thread may call these; they share nothing.
+// multitouch axes). A node that cannot be opened for reading, or that is no input device, is
+// simply no touchpad: on a machine without one, or without the right to read one, nothing is
+// found and nothing is said. Any thread may call these; they share nothing.
 #pragma once
 
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/multitouch/evdev_decoder.h"
 #include "platform/unique_fd.h"
@@ -34,9 +32,5 @@ struct Touchpad {
 
 // The touchpad at `path`, open for reading; nothing when it cannot be opened or is none.
 [[nodiscard]] std::optional<Touchpad> open_touchpad(const std::filesystem::path& path);
-
-// Every readable touchpad in `directory`, in the order of their file names; empty when the
-// directory does not exist or holds none.
-[[nodiscard]] std::vector<Touchpad> find_touchpads(const std::filesystem::path& directory);
 
 }  // namespace glidemark::platform

@@ -25,16 +25,15 @@ class TouchpadFinder : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(TouchpadFinder, MissingDirectoryHasNone) {
-  EXPECT_TRUE(find_touchpads(dir_ / "absent").empty());
-}
-
 TEST_F(TouchpadFinder, SkipsWhatIsNotAnInputDevice) {
   std::ofstream(dir_ / "event0") << "not a device";
   ASSERT_EQ(mkfifo((dir_ / "event1").c_str(), 0600), 0);  // opening must not block on it
   fs::create_symlink("/dev/null", dir_ / "event2");       // a device, but not an input one
   fs::create_symlink(dir_ / "gone", dir_ / "event3");     // cannot be opened at all
-  EXPECT_TRUE(find_touchpads(dir_).empty());
+  for (const char* name : {"event0", "event1", "event2", "event3", "absent"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(open_touchpad(dir_ / name).has_value());
+  }
 }
 
 }  // namespace

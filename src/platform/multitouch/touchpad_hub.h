@@ -7,8 +7,8 @@
 // change (udev sets them after the node exists, so a first open may be refused) and the node
 // opens as a touchpad; a node that already belongs to a device present (the same file) is not
 // opened again. A touchpad goes when its reader's read ends (the kernel removed the device):
-// its file is closed and the watch is told. A device is never freed: the capture side may hold
-// it until the process exits; one that went receives no more frames.
+// its file is closed and the watch is told. A device lives as long as the hub (the capture side
+// may hold it for the whole process); one that went receives no more frames.
 //
 // Thread-safety: every member may be called from any thread. The watch's callback runs on the
 // watch thread (devices that appear) and on a reader thread (a device that went), one call at
@@ -53,7 +53,7 @@ class TouchpadHub {
   using ReadState = std::function<std::optional<DeviceSnapshot>(const Touchpad&)>;
 
   TouchpadHub(std::filesystem::path directory, Open open, ReadState read_state);
-  // Stops the watch and every reader and waits for them. The program's hub is never destroyed.
+  // Stops the watch and every reader and waits for them.
   ~TouchpadHub();
   TouchpadHub(const TouchpadHub&) = delete;
   TouchpadHub& operator=(const TouchpadHub&) = delete;

@@ -138,6 +138,13 @@ class TouchpadHubTest : public ::testing::Test {
   std::unique_ptr<TouchpadHub> hub_;
 };
 
+TEST_F(TouchpadHubTest, AMissingDirectoryHasNoneAndCannotBeWatched) {
+  TouchpadHub absent(dir_ / "absent", open_touchpad,
+                     [](const Touchpad&) { return std::optional<DeviceSnapshot>(); });
+  EXPECT_TRUE(absent.list().empty());
+  EXPECT_EQ(absent.watch(on_device, &reports_), -1);
+}
+
 TEST_F(TouchpadHubTest, ListsTheTouchpadsPresentOnceEach) {
   plug("event2");
   plug("event0");

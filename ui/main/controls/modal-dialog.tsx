@@ -136,9 +136,10 @@ function DialogLayers({ title, description, body, footer, widthClass = "max-w-lg
           >
             <div className="flex shrink-0 items-start justify-between gap-4 px-5 pt-5 pb-4">
               <div className="min-w-0">
-                <Dialog.Title className="text-[15px] font-semibold">{title}</Dialog.Title>
+                {/* A name without blanks (a pasted link) in the title breaks anywhere. */}
+                <Dialog.Title className="text-[15px] font-semibold wrap-anywhere">{title}</Dialog.Title>
                 {description && (
-                  <Dialog.Description className="mt-1 text-[13px] text-muted">{description}</Dialog.Description>
+                  <Dialog.Description className="mt-1 text-[13px] wrap-anywhere text-muted">{description}</Dialog.Description>
                 )}
               </div>
               <Dialog.Close asChild>

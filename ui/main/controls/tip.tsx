@@ -40,7 +40,7 @@ export function Tip({ content, side = "top", describes = true, children }: TipPr
             sideOffset={6}
             collisionPadding={8}
             onEscapeKeyDown={(event) => escapesTaken.add(event)}
-            className="z-50 max-w-[260px] rounded-lg border bg-card px-2.5 py-1.5 text-[12px] leading-snug text-ink shadow-(--shadow-pop)"
+            className="z-50 max-w-[260px] rounded-lg border wrap-anywhere bg-card px-2.5 py-1.5 text-[12px] leading-snug text-ink shadow-(--shadow-pop)"
           >
             {content}
           </Tooltip.Content>

@@ -27,8 +27,10 @@ export function ToastHost() {
             "*:transition-opacity *:duration-300 data-[expanded=false]:data-[front=false]:*:opacity-0",
           icon: "mt-px flex size-4 shrink-0 items-center justify-center",
           content: "flex min-w-0 flex-col gap-0.5",
-          title: "text-[13px] font-semibold text-ink!",
-          description: "text-[12.5px] text-muted!",
+          // A long name without blanks (a pasted link) breaks anywhere; a title stops after two
+          // lines, so a toast never grows over the controls behind it.
+          title: "line-clamp-2 text-[13px] font-semibold wrap-anywhere text-ink!",
+          description: "text-[12.5px] wrap-anywhere text-muted!",
           success: "[&_[data-icon]]:text-positive",
           warning: "[&_[data-icon]]:text-caution",
           error: "[&_[data-icon]]:text-critical",

@@ -20,6 +20,9 @@ export function useCollisionWarning(
         if (!current || match === null) return;
         toast.warning(`Very close to "${match.name}"`, {
           id: "gesture-collision",
+          // At the bottom right it would lie over the editor's "Continue" in a window of the
+          // usual size; at the left only the step dots are under it.
+          position: "bottom-left",
           description: `${Math.round(match.score * 100)}% alike — they'll be easy to mix up. Try a more distinct shape.`,
         });
       },

@@ -9,7 +9,7 @@ export function StartupErrorScreen({ error, onRetry }: { error: string; onRetry:
       <div className="flex flex-1 flex-col items-center justify-center px-8 pb-12 text-center">
         <TriangleAlert aria-hidden size={32} className="mb-4 text-critical" />
         <h1 className="text-[18px] font-semibold">Glidemark couldn't start</h1>
-        <p className="mt-2 max-w-[380px] text-[13.5px] text-muted">{error}</p>
+        <p className="mt-2 max-w-[380px] text-[13.5px] wrap-anywhere text-muted">{error}</p>
         <Button variant="primary" className="mt-6" onClick={onRetry}>
           Try again
         </Button>
