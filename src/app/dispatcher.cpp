@@ -24,6 +24,7 @@
 #include "app/commands/run_status.h"
 #include "app/commands/settings.h"
 #include "app/commands/update.h"
+#include "platform/json_nesting.h"
 #include "recognizer/json_forms.h"
 #include "recognizer/settings.h"
 
@@ -59,6 +60,11 @@ std::string argument_error(std::string_view command, std::string_view key,
                            std::string_view reason) {
   return "The argument " + quoted(key) + " of the command " + quoted(command) +
          " is invalid: " + std::string(reason) + ".";
+}
+
+std::string nesting_error(std::string_view command) {
+  return "The arguments of the command " + quoted(command) + " are nested more than " +
+         std::to_string(platform::kMaxJsonNesting) + " levels deep.";
 }
 
 // The member for the next key; nothing when it is absent (an argument payload that is not an
@@ -201,8 +207,11 @@ struct Command {
   Runner run;
 };
 
-// A synchronous command: `keys` name the handler's named parameters, in order. The handler runs
-// to completion on the calling thread and its answer is sent at once.
+// A command: `keys` name the handler's named parameters, in order. The handler runs on the task
+// pool behind every command called before it, so that the main loop keeps answering while a
+// command works or waits for the database, and the answers come in call order. The handlers
+// reach windows, the tray and the hotkey only through the application handle, which does that
+// work on the main thread.
 template <typename... Params>
 Command command(std::string_view name, Answer (*handler)(Params...),
                 std::initializer_list<std::string_view> keys = {}) {
@@ -215,9 +224,17 @@ Command command(std::string_view name, Answer (*handler)(Params...),
   }
   return {name, [name, handler, keys = std::vector<std::string_view>(keys)](
                     const std::shared_ptr<platform::AppHandle>& app, platform::InvokeCall& call) {
-            const Json args(call.args);
-            Decoding decoding{.app = app, .args = args, .command = name, .keys = keys};
-            call.resolve(decode_and_run(handler, decoding, std::index_sequence_for<Params...>{}));
+            app->spawn_in_order([name, handler, keys, app, call = std::move(call)] {
+              // The JSON library copies and writes values recursively: a deep one is refused
+              // before any reader sees it.
+              if (platform::nests_deeper_than(call.args, platform::kMaxJsonNesting)) {
+                call.resolve(std::unexpected(nesting_error(name)));
+                return;
+              }
+              Decoding decoding{.app = app, .args = call.args, .command = name, .keys = keys};
+              call.resolve(
+                  decode_and_run(handler, decoding, std::index_sequence_for<Params...>{}));
+            });
           }};
 }
 

@@ -88,6 +88,23 @@ TEST_F(Dispatcher, AnUnreadableArgumentGivesTheReadersMessageForItsKey) {
   EXPECT_THAT(app_->event_names(), IsEmpty());
 }
 
+TEST_F(Dispatcher, ArgumentsNestedTooDeeplyAreRefusedBeforeAnyReaderSeesThem) {
+  add_binding(gesture("Kept"));
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  for (const char* command : {"create_binding", "save_settings", "import_config"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(call(command, R"({"input":)" + deep + R"(,"settings":1,"json":""})").error(),
+              "The arguments of the command \"" + std::string(command) +
+                  "\" are nested more than 64 levels deep.");
+  }
+  // Sixty-four levels, the outer object included, are still read.
+  EXPECT_EQ(call("delete_binding", R"({"id":"x","pad":)" + std::string(63, '[') +
+                                       std::string(63, ']') + "}")
+                .json(),
+            "null");
+  EXPECT_EQ(stored_bindings().size(), 1u);
+}
+
 TEST_F(Dispatcher, ArgumentsAreDecodedInTableOrder) {
   // Both keys are wrong: the first in the table is the one reported.
   EXPECT_EQ(call("set_binding_enabled", R"({"enabled":3})").error(),

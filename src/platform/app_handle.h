@@ -97,6 +97,10 @@ class AppHandle {
   // Runs `task` on one of the task pool's threads for blocking work and returns at once.
   virtual void spawn_blocking(std::function<void()> task) = 0;
 
+  // Runs `task` on the task pool after every task given here before it has finished, and
+  // returns at once: tasks given this way run one at a time, in the order given.
+  virtual void spawn_in_order(std::function<void()> task) = 0;
+
   // The shell's state registry.
   virtual StateRegistry& state() = 0;
 

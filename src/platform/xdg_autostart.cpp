@@ -1,9 +1,12 @@
 #include "platform/xdg_autostart.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -34,6 +37,28 @@ std::string exec_argument(const std::string& argument) {
   return escaped;
 }
 
+// Whether `text` is valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next >> 6) != 0x2) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 XdgAutostart::XdgAutostart(std::filesystem::path executable) : executable_(std::move(executable)) {}
@@ -47,19 +72,40 @@ std::expected<std::filesystem::path, std::string> XdgAutostart::entry_path() {
   return config_home / "autostart" / kEntryName;
 }
 
-std::string XdgAutostart::entry_text(const std::filesystem::path& executable) {
+std::expected<std::string, std::string> XdgAutostart::entry_text(
+    const std::filesystem::path& executable) {
+  const std::string path = executable.string();
+  // A desktop entry is UTF-8 text without control characters: a line break would end the Exec
+  // line and start a key of the path's choosing.
+  const bool has_control = std::ranges::any_of(path, [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (has_control) {
+    return std::unexpected(
+        "the program's path holds a line break or another control character, which a login "
+        "entry cannot carry");
+  }
+  if (!is_utf8(path)) {
+    return std::unexpected(
+        "the program's path is not UTF-8 text, which a login entry cannot carry");
+  }
+  // GLib looks the Exec line's first word up as a file before it expands "%%": a path with a
+  // "%" is therefore started through env, which GLib finds and which gets the expanded path.
+  const std::string launcher = path.find('%') == std::string::npos ? "" : "env ";
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Glidemark\n"
          "Comment=Draw on your trackpad. Run anything.\n"
          "Exec=" +
-         exec_argument(executable.string()) +
+         launcher + exec_argument(path) +
          " --autostart\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
 
 std::expected<void, std::string> XdgAutostart::enable() {
+  auto text = entry_text(executable_);
+  if (!text) return std::unexpected(text.error());
   auto path = entry_path();
   if (!path) return std::unexpected(path.error());
   std::error_code error;
@@ -70,7 +116,7 @@ std::expected<void, std::string> XdgAutostart::enable() {
   temporary += ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << entry_text(executable_);
+    out << *text;
     out.close();
     if (!out) {
       std::filesystem::remove(temporary, error);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <gio/gdesktopappinfo.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace glidemark::platform {
 namespace {
@@ -60,11 +64,62 @@ TEST_F(AutostartTest, AbsoluteXdgConfigHomeIsUsedARelativeOneIsNot) {
 }
 
 TEST(AutostartEntry, ExecutablePathIsQuotedAndEscaped) {
-  std::string text = XdgAutostart::entry_text("/home/a b/100%/\"x\"$`y`\\z");
+  std::string text = XdgAutostart::entry_text("/home/a b/100%/\"x\"$`y`\\z").value();
   EXPECT_NE(
-      text.find("Exec=\"/home/a b/100%%/\\\\\"x\\\\\"\\\\$\\\\`y\\\\`\\\\\\\\z\" --autostart\n"),
+      text.find("Exec=env \"/home/a b/100%%/\\\\\"x\\\\\"\\\\$\\\\`y\\\\`\\\\\\\\z\" --autostart\n"),
       std::string::npos)
       << text;
+}
+
+TEST_F(AutostartTest, APathTheEntryCannotCarryIsRefusedAndNothingIsWritten) {
+  const std::string control =
+      "the program's path holds a line break or another control character, which a login "
+      "entry cannot carry";
+  const struct Case {
+    const char* name;
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {"a line break with a second Exec line", "/opt/x\nExec=touch pwned\n", control},
+      {"a carriage return", "/opt/x\rExec=touch pwned", control},
+      {"a tab", "/opt/a\tb/glidemark", control},
+      {"another control character", std::string("/opt/a\x01b"), control},
+      {"delete", "/opt/a\x7f", control},
+      {"not UTF-8", "/opt/\xff\xfe/glidemark",
+       "the program's path is not UTF-8 text, which a login entry cannot carry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XdgAutostart autostart(c.path);
+    const auto enabled = autostart.enable();
+    ASSERT_FALSE(enabled.has_value());
+    EXPECT_EQ(enabled.error(), c.error);
+    EXPECT_FALSE(std::filesystem::exists(home_ / ".config/autostart/glidemark.desktop"));
+  }
+}
+
+TEST_F(AutostartTest, GLibLaunchesTheEntryOfAPathWithPercentQuotesAndBlanks) {
+  // A stand-in program that writes down the arguments it was started with.
+  const std::filesystem::path folder = home_ / "100% \"odd\" $dir`s`";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path program = folder / "glidemark";
+  const std::filesystem::path ran = home_ / "ran";
+  std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$*\" > '" << ran.string() << "'\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+  ASSERT_TRUE(XdgAutostart(program).enable().has_value());
+  const auto entry = home_ / ".config/autostart/glidemark.desktop";
+  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+  ASSERT_NE(info, nullptr) << "GLib refuses the entry:\n" << read(entry);
+  GError* error = nullptr;
+  const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+  g_object_unref(info);
+  ASSERT_TRUE(launched) << (error ? error->message : "");
+  // The launch returns once the program is started; wait (boundedly) for what it writes.
+  for (int i = 0; i < 500 && read(ran).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(read(ran), "--autostart");
 }
 
 }  // namespace

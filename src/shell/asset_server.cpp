@@ -44,13 +44,13 @@ std::string_view path_of_address(std::string_view address) {
   return address.substr(0, address.find_first_of("?#"));
 }
 
-std::optional<ServedAsset> serve_asset(const WebAssetTable& table, std::string_view path) {
+std::optional<ServedAsset> serve_asset(const DecodedAssets& assets, std::string_view path) {
   std::string wanted = path.empty() ? std::string(kMainPage) : std::string(path);
   if (!wanted.starts_with('/')) wanted.insert(wanted.begin(), '/');
   for (std::string candidate : {wanted, wanted + ".html", wanted + "/index.html",
                                 std::string(kMainPage)}) {
-    if (auto body = table.lookup(candidate)) {
-      return ServedAsset{std::move(*body), content_type_for(candidate)};
+    if (DecodedFile body = assets.find(candidate)) {
+      return ServedAsset{std::move(body), content_type_for(candidate)};
     }
   }
   return std::nullopt;

@@ -76,7 +76,7 @@ std::expected<void, std::string> check_capability(const CapabilityGrant& grant,
     const auto url = args.is_object() ? args.find("url") : args.end();
     const bool is_text = args.is_object() && url != args.end() && url->is_string();
     if (!is_text || !page_may_open(url->get_ref<const std::string&>())) {
-      return std::unexpected("This page may only open http, https, mailto and tel links.");
+      return std::unexpected(kPageLinkRefused);
     }
   }
   return {};

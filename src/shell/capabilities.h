@@ -28,6 +28,10 @@ struct CapabilityGrant {
 // Whether a bridge command names one of the shell's own operations.
 [[nodiscard]] bool is_shell_operation(std::string_view command);
 
+// What a page is told when it asks to open a link of any other scheme.
+inline constexpr const char* kPageLinkRefused =
+    "This page may only open http, https, mailto and tel links.";
+
 // Whether a page may have `url` opened by the desktop: its scheme is http, https, mailto or tel.
 [[nodiscard]] bool page_may_open(std::string_view url);
 

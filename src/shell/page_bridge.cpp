@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "platform/json_nesting.h"
 #include "shell/bridge_resources.h"
 #include "shell/invoke_key.h"
 
@@ -37,7 +40,12 @@ std::expected<BridgeCall, std::string> read_bridge_message(std::string_view mess
   if (!is_own_page(page_uri, scheme)) {
     return std::unexpected("Only the program's own pages may call its commands.");
   }
-  const auto parsed = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
+  auto parsed = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
+  // The message itself is one level; its arguments may take the rest.
+  if (platform::nests_deeper_than(parsed, platform::kMaxJsonNesting + 1)) {
+    return std::unexpected("The page bridge sent a call nested more than " +
+                           std::to_string(platform::kMaxJsonNesting) + " levels deep.");
+  }
   const bool readable = parsed.is_object() && parsed.contains("key") &&
                         parsed["key"].is_string() && parsed.contains("command") &&
                         parsed["command"].is_string();
@@ -47,7 +55,11 @@ std::expected<BridgeCall, std::string> read_bridge_message(std::string_view mess
   }
   BridgeCall call;
   call.command = parsed["command"].get<std::string>();
-  call.args = parsed.contains("args") ? parsed["args"] : nlohmann::json::object();
+  if (parsed.contains("args")) {
+    call.args = std::move(parsed["args"]);
+  } else {
+    call.args = nlohmann::json::object();
+  }
   return call;
 }
 

@@ -28,7 +28,8 @@ struct BridgeCall {
 
 // Reads one message, the JSON text {key, command, args}, sent by the page shown at `page_uri`.
 // Refused, with the error the page's call fails with: a page not of `scheme` (checked first,
-// whatever the message holds), a message that is not such an object, a key other than `key`.
+// whatever the message holds), a message that is not such an object or nests deeper than
+// platform::kMaxJsonNesting levels below it, a key other than `key`.
 // Absent args read as an empty object.
 [[nodiscard]] std::expected<BridgeCall, std::string> read_bridge_message(
     std::string_view message, std::string_view page_uri, std::string_view scheme,

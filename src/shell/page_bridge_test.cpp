@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 namespace glidemark::shell {
 namespace {
 
@@ -50,6 +53,24 @@ TEST(ReadBridgeMessage, RefusesForeignPagesFirstThenUnreadableCallsThenWrongKeys
     const auto call = read_bridge_message(c.message, c.page, "glidemark", kKey);
     ASSERT_FALSE(call.has_value());
     EXPECT_EQ(call.error(), c.error);
+  }
+}
+
+// Arguments nested `depth` levels deep: arrays inside arrays.
+std::string message_with_args_nested(std::size_t depth) {
+  return R"({"key":"abcdefghij0123456789","command":"x","args":)" + std::string(depth, '[') +
+         std::string(depth, ']') + "}";
+}
+
+TEST(ReadBridgeMessage, RefusesArgumentsNestedBeyondTheLimitWithoutCrashing) {
+  const auto deepest = read_bridge_message(message_with_args_nested(64), kPage, "glidemark", kKey);
+  ASSERT_TRUE(deepest.has_value()) << deepest.error();
+  for (const std::size_t depth : {std::size_t{65}, std::size_t{100'000}}) {
+    SCOPED_TRACE(depth);
+    const auto call =
+        read_bridge_message(message_with_args_nested(depth), kPage, "glidemark", kKey);
+    ASSERT_FALSE(call.has_value());
+    EXPECT_EQ(call.error(), "The page bridge sent a call nested more than 64 levels deep.");
   }
 }
 

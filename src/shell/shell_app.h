@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/decoded_assets.h"
 #include "shell/keybinder_shortcuts.h"
 #include "shell/shell.h"
 #include "shell/shell_config.h"
@@ -49,6 +50,9 @@ class ShellApp final : public platform::AppHandle,
   platform::LaunchAtLogin& launch_at_login() override { return *login_; }
   std::expected<void, std::string> open_url(const std::string& url) override;
   void spawn_blocking(std::function<void()> task) override { pool_.spawn(std::move(task)); }
+  void spawn_in_order(std::function<void()> task) override {
+    pool_.spawn_in_order(std::move(task));
+  }
   platform::StateRegistry& state() override { return state_; }
   void request_exit(int code) override;
 
@@ -72,6 +76,8 @@ class ShellApp final : public platform::AppHandle,
   const std::string invoke_key_;
   const std::string cache_folder_;
   const std::unique_ptr<platform::LaunchAtLogin> login_;
+  // Decoding on a thread of its own from construction on; before the context that serves them.
+  const DecodedAssets assets_;
   WebKitWebContext* const web_context_;
   KeybinderShortcuts shortcuts_;
   TaskPool pool_;

@@ -1,5 +1,7 @@
 #include "store/bindings.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -49,8 +51,10 @@ Result<std::shared_ptr<const recognizer::PreparedBindings>> load_prepared_bindin
       [](sqlite3* connection, KeptBindings& kept) { return kept.load(connection); });
 }
 
-Result<Binding> insert_binding(Database& db, const BindingInput& input) {
-  const std::int64_t now = unix_now();
+namespace {
+
+// Inserts one binding made from `input` on a connection whose lock is held.
+Result<Binding> insert_row(sqlite3* connection, const BindingInput& input, std::int64_t now) {
   Binding binding{
       .id = new_uuid(),
       .name = input.name,
@@ -68,8 +72,8 @@ Result<Binding> insert_binding(Database& db, const BindingInput& input) {
   };
   auto encoded = encode_shape(input);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
-  auto inserted = run_locked(
-      db,
+  auto inserted = run_statement(
+      connection,
       "INSERT INTO bindings (id, name, enabled, points_json, stroke_breaks_json, action_json, "
       "threshold, rotation_invariant, created_at, updated_at, use_count) "
       "VALUES (?1, ?2, 1, ?3, ?4, ?5, ?6, ?7, ?8, ?8, 0)",
@@ -81,23 +85,54 @@ Result<Binding> insert_binding(Database& db, const BindingInput& input) {
   return binding;
 }
 
+}  // namespace
+
+Result<Binding> insert_binding(Database& db, const BindingInput& input) {
+  const std::int64_t now = unix_now();
+  return db.with_connection(
+      [&](sqlite3* connection) { return insert_row(connection, input, now); });
+}
+
+Result<std::size_t> insert_bindings(Database& db, std::span<const BindingInput> inputs) {
+  const std::int64_t now = unix_now();
+  return db.with_connection([&](sqlite3* connection) -> Result<std::size_t> {
+    if (auto begun = execute_batch(connection, "BEGIN IMMEDIATE;"); !begun) {
+      return std::unexpected(std::move(begun.error()));
+    }
+    Result<void> done;
+    for (const BindingInput& input : inputs) {
+      if (auto inserted = insert_row(connection, input, now); !inserted) {
+        done = std::unexpected(std::move(inserted.error()));
+        break;
+      }
+    }
+    if (done) done = execute_batch(connection, "COMMIT;");
+    if (!done) {
+      // A failed COMMIT may have ended the transaction already; the rollback's own error adds
+      // nothing then.
+      (void)execute_batch(connection, "ROLLBACK;");
+      return std::unexpected(std::move(done.error()));
+    }
+    return inputs.size();
+  });
+}
+
 Result<bool> update_binding(Database& db, std::string_view id, const BindingInput& input) {
   const std::int64_t now = unix_now();
   auto encoded = encode_shape(input);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
+  // One statement: the new shape and the end of the old learned drawings are stored together
+  // or not at all.
   return db.with_kept_bindings([&](sqlite3* connection, KeptBindings& kept) -> Result<bool> {
     auto updated = kept.run_row_write(
         connection, id, RowChange::kAnything,
         "UPDATE bindings SET name=?1, points_json=?2, stroke_breaks_json=?3, action_json=?4, "
-        "threshold=?5, rotation_invariant=?6, updated_at=?7 WHERE id=?8",
+        "threshold=?5, rotation_invariant=?6, updated_at=?7, variants_json='[]' WHERE id=?8",
         {std::string_view(input.name), std::string_view(encoded->points),
          std::string_view(encoded->breaks), std::string_view(encoded->action), input.threshold,
          as_integer(input.rotation_invariant), now, id});
     if (!updated) return std::unexpected(std::move(updated.error()));
-    if (*updated == 0) return false;
-    auto cleared = kept.run_row_write(connection, id, RowChange::kAnything, kClearVariants, {id});
-    if (!cleared) return std::unexpected(std::move(cleared.error()));
-    return true;
+    return *updated > 0;
   });
 }
 

@@ -2,12 +2,14 @@
 // update, delete, enable and reset the learned variants.
 //
 // Any thread may call these. Each takes the database lock before its first statement and
-// releases it after its last; only update_binding runs two statements in its hold. Failures
+// releases it after its last; only insert_bindings runs several statements in its hold. Failures
 // carry SQLite's message, the row reader's message for a value of the wrong storage class, or
 // the JSON writer's message.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,10 +34,14 @@ namespace glidemark::store {
 [[nodiscard]] Result<recognizer::Binding> insert_binding(Database& db,
                                                          const recognizer::BindingInput& input);
 
+// Stores several new bindings as insert_binding does, in one transaction: all of them, or on
+// any failure none (the failure is the result). Gives how many were stored.
+[[nodiscard]] Result<std::size_t> insert_bindings(Database& db,
+                                                  std::span<const recognizer::BindingInput> inputs);
+
 // Replaces the name, saved shape, breaks, action, threshold and rotation flag of the binding
-// `id`, sets its `updated_at` to now and, in the same lock hold, clears its learned variants.
-// False when no binding has `id` (nothing else runs). When the clearing fails after the row
-// update succeeded, the update stays and the clearing's error is the result.
+// `id`, sets its `updated_at` to now and clears its learned variants, in one statement: on a
+// failure nothing of it is stored. False when no binding has `id`.
 [[nodiscard]] Result<bool> update_binding(Database& db, std::string_view id,
                                           const recognizer::BindingInput& input);
 

@@ -180,7 +180,7 @@ TEST_F(BindingsTest, UpdateOfAMissingIdChangesNothing) {
   EXPECT_EQ(load(), before);
 }
 
-TEST_F(BindingsTest, AFailedClearingKeepsTheRowUpdateAndReportsTheError) {
+TEST_F(BindingsTest, AFailedUpdateStoresNothingOfItAndReportsTheError) {
   const Binding stored = insert("Copy");
   exec(*db_,
        "CREATE TRIGGER keep_variants BEFORE UPDATE OF variants_json ON bindings "
@@ -188,7 +188,7 @@ TEST_F(BindingsTest, AFailedClearingKeepsTheRowUpdateAndReportsTheError) {
   auto updated = update_binding(*db_, stored.id, sample_input("Renamed"));
   ASSERT_FALSE(updated.has_value());
   EXPECT_EQ(updated.error(), "variants are locked");
-  EXPECT_EQ(names(), Texts{"Renamed"});
+  EXPECT_EQ(names(), Texts{"Copy"});
 }
 
 TEST_F(BindingsTest, DeleteEnableAndResetActOnTheirRowOnly) {

@@ -1,5 +1,6 @@
 // What every command handler shares: its answer type and the helpers that write answers and
-// emit events. Handlers run on the main thread (check_for_update's task on the task pool).
+// emit events. Handlers run on the task pool, one at a time in call order (dispatcher.h), and
+// check_for_update's request on a pool thread of its own.
 #pragma once
 
 #include <expected>

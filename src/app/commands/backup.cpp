@@ -110,16 +110,15 @@ Answer import_config(platform::AppHandle& app, AppState& state, const std::strin
   const auto file = read_config_file(json);
   if (!file) return reply_error(kNotABackup);
   if (file->version != 1) return reply_error(kNewerBackup);
-  std::uint64_t added = 0;
+  std::vector<recognizer::BindingInput> entries;
   for (const recognizer::BindingInput& entry : file->bindings) {
-    if (!importable(entry)) continue;
-    if (auto inserted = store::insert_binding(*state.db, entry); !inserted) {
-      return reply_error(std::move(inserted.error()));
-    }
-    ++added;
+    if (importable(entry)) entries.push_back(entry);
   }
+  // One transaction: a backup that cannot be stored whole leaves none of it behind.
+  auto added = store::insert_bindings(*state.db, entries);
+  if (!added) return reply_error(std::move(added.error()));
   emit_event(app, kBindingsChanged);
-  return reply_value(added);
+  return reply_value(static_cast<std::uint64_t>(*added));
 }
 
 }  // namespace glidemark::app::commands

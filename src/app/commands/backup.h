@@ -42,8 +42,9 @@ struct ConfigFile {
 // Appends the entries of the backup `json` as new bindings and answers how many. Refuses an
 // unreadable text ("That doesn't look like a Glidemark backup.") and a version other than 1
 // ("That backup came from a newer version of Glidemark."), importing nothing. Skips entries
-// with fewer than 2 points or a blank name. Stops at the first store failure (earlier entries
-// stay, no event); otherwise emits "bindings:changed" once, also when nothing was added.
+// with fewer than 2 points or a blank name. Stores the rest in one transaction: a store failure
+// stores none of them and is the answer, with no event; otherwise emits "bindings:changed"
+// once, after the commit, also when nothing was added.
 [[nodiscard]] Answer import_config(platform::AppHandle& app, AppState& state,
                                    const std::string& json);
 

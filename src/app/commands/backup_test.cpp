@@ -206,5 +206,24 @@ TEST_F(BackupCommands, AStoreFailureStopsTheImportWithoutEvent) {
   EXPECT_THAT(app_->events(), IsEmpty());
 }
 
+TEST_F(BackupCommands, AnImportThatFailsPartWayStoresNoneOfTheBackup) {
+  add_binding(gesture("Before"));
+  // The third entry cannot be stored, as when the disk fills up part way.
+  store::testing::exec(*state_->db,
+                       "CREATE TRIGGER full_disk BEFORE INSERT ON bindings WHEN NEW.name = 'C' "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+  std::string entries;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    entries += (entries.empty() ? "" : ",") + testing::input_json(gesture(name));
+  }
+  const std::string text = R"({"version":1,"exported_at":0,"bindings":[)" + entries + "]}";
+  EXPECT_EQ(call("import_config", json_arg(text)).error(), "database or disk is full");
+  ASSERT_EQ(stored_bindings().size(), 1u);
+  EXPECT_EQ(stored_bindings()[0].name, "Before");
+  EXPECT_THAT(app_->events(), IsEmpty());
+  // The failed transaction is over: the next change goes through.
+  EXPECT_EQ(call("delete_binding", R"({"id":"none"})").json(), "null");
+}
+
 }  // namespace
 }  // namespace glidemark::app::commands

@@ -1,6 +1,6 @@
 // The binding commands: listing and editing the stored gestures. Each command that changes the
 // store emits "bindings:changed" (no payload) after the change and before it answers; a store
-// failure is answered with the store's text and emits nothing. Main thread.
+// failure is answered with the store's text and emits nothing. Run by the dispatcher's lane.
 #pragma once
 
 #include <string>

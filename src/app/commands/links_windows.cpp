@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "shell/capabilities.h"
 
 namespace glidemark::app::commands {
 
@@ -11,6 +12,8 @@ std::expected<void, std::string> open_url(platform::AppHandle& app, const std::s
 }
 
 Answer open_external(platform::AppHandle& app, const std::string& url) {
+  // The link comes from a page (or through it, from the update server): the pages' own rule.
+  if (!shell::page_may_open(url)) return reply_error(shell::kPageLinkRefused);
   if (auto opened = open_url(app, url); !opened) return reply_error(std::move(opened.error()));
   return reply_null();
 }

@@ -1,5 +1,6 @@
 // The link and window commands, and open_url, the one way the program opens a link. They take
-// no lock of the program's own. Main thread.
+// no lock of the program's own. Run by the dispatcher's lane; the window work itself happens
+// on the main thread through the application handle.
 #pragma once
 
 #include <string>
@@ -15,7 +16,9 @@ inline constexpr const char* kLinkFailed = "Couldn't open that link.";
 [[nodiscard]] std::expected<void, std::string> open_url(platform::AppHandle& app,
                                                         const std::string& url);
 
-// open_url, answered as null or its failure text.
+// open_url for a link of a scheme a page may open (http, https, mailto, tel), answered as null
+// or its failure text; any other link is refused with "This page may only open http, https,
+// mailto and tel links." and not opened.
 [[nodiscard]] Answer open_external(platform::AppHandle& app, const std::string& url);
 
 // Shows, un-minimises and focuses "main"; window errors are ignored. Null.

@@ -1,7 +1,7 @@
 // The recognition and recording commands. The scoring commands only read: they count no use,
 // learn nothing, emit nothing and never show the overlay. The recording commands switch the
 // shared capture state; the strokes reach the page as the capture thread's "record:" events.
-// Main thread.
+// Run by the dispatcher's lane.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The run, status and permission commands. None emits an event. Main thread; run_binding
-// blocks it while it waits for the action (at most 6 seconds).
+// The run, status and permission commands. None emits an event. Run by the dispatcher's lane;
+// run_binding holds the lane (not the main loop) while it waits for the action (at most 6
+// seconds).
 #pragma once
 
 #include <string>

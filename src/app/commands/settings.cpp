@@ -19,6 +19,17 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
   const recognizer::Settings previous = store::load_settings(*state.db);
   auto text = recognizer::write_settings(settings);
   if (!text) return reply_error(std::move(text.error()));
+
+  // The entry comes first: a switch the desktop refused is not stored as on.
+  if (settings.launch_at_login != previous.launch_at_login) {
+    platform::LaunchAtLogin& login = app->launch_at_login();
+    if (auto switched = settings.launch_at_login ? login.enable() : login.disable(); !switched) {
+      return reply_error((settings.launch_at_login ? "Couldn't turn on opening at login: "
+                                                   : "Couldn't turn off opening at login: ") +
+                         switched.error() + ".");
+    }
+  }
+
   if (auto stored = store::put_app_state(*state.db, store::kSettingsKey, *text); !stored) {
     return reply_error(std::move(stored.error()));
   }
@@ -26,12 +37,6 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
   capture::CaptureConfig config = capture::capture_config_from_settings(settings);
   config.paused = state.runtime->is_paused();
   state.runtime->set_config(config);
-
-  if (settings.launch_at_login != previous.launch_at_login) {
-    platform::LaunchAtLogin& login = app->launch_at_login();
-    // The setting is what the user chose; a desktop that refuses the entry is not an error.
-    (void)(settings.launch_at_login ? login.enable() : login.disable());
-  }
 
   if (settings.hotkey != previous.hotkey) {
     if (auto registered = apply_hotkey(app, state, settings.hotkey); !registered) {

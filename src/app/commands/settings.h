@@ -1,6 +1,7 @@
 // The settings and pause commands. save_settings stores the record, then applies it to the
 // running program (capture configuration, launch at login, hotkey) and emits
-// "settings:changed" with the saved record; set_paused emits "status:changed". Main thread.
+// "settings:changed" with the saved record; set_paused emits "status:changed". Run by the
+// dispatcher's lane; the hotkey is registered on the main thread through the application handle.
 #pragma once
 
 #include <memory>
@@ -18,11 +19,12 @@ inline constexpr const char* kStatusChanged = "status:changed";
 [[nodiscard]] Answer get_settings(AppState& state);
 
 // Stores `settings` and answers it. In order, each step only when the ones before succeeded:
-// store (a store failure is the answer, nothing applied); replace the capture configuration,
-// keeping the paused flag; switch launch at login when the flag changed (its outcome
-// ignored); register the hotkey when its text changed, keeping why it is not active in the
-// state's hotkey_error and emitting "status:changed" when that changed (a failure is the
-// answer: the settings stay stored and applied, no "settings:changed"); emit "settings:changed".
+// switch launch at login when the flag changed (a refusal is the answer, "Couldn't turn on
+// opening at login: " and why; nothing stored); store (a store failure is the answer, nothing
+// applied); replace the capture configuration, keeping the paused flag; register the hotkey
+// when its text changed, keeping why it is not active in the state's hotkey_error and emitting
+// "status:changed" when that changed (a failure is the answer: the settings stay stored and
+// applied, no "settings:changed"); emit "settings:changed".
 [[nodiscard]] Answer save_settings(const std::shared_ptr<platform::AppHandle>& app,
                                    AppState& state, const recognizer::Settings& settings);
 

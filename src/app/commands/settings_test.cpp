@@ -153,6 +153,14 @@ TEST_F(SettingsCommands, TheAutostartEntryAppearsAndDisappearsUnderHome) {
   }
 }
 
+TEST_F(SettingsCommands, ARefusedLoginEntryIsTheAnswerAndNothingIsStored) {
+  app_->fail_calls("login.enable");
+  EXPECT_EQ(call("save_settings", R"({"settings":{"launch_at_login":true}})").error(),
+            "Couldn't turn on opening at login: recording handle: login.enable failed.");
+  EXPECT_EQ(*store::get_app_state(*state_->db, "settings"), std::nullopt);
+  EXPECT_THAT(app_->events(), IsEmpty());
+}
+
 TEST_F(SettingsCommands, SetPausedEmitsStatusChangedEveryTimeAndLeavesTheTrayAlone) {
   state_->runtime->arm();
   state_->overlay->show_hud();

@@ -1,7 +1,8 @@
 // The update check: one HTTPS GET of the update server's "/v1/version", compared with the
-// program's own version. It never fails toward the page: whatever goes wrong, the answer is a
-// complete UpdateInfo that offers no update. It touches no shared state, so several checks may
-// run at once on any threads.
+// program's own version. A check that got no readable answer fails with a sentence that says
+// why ("Couldn't check for updates: ..."): the page shows it when the user asked, and stays
+// silent about it otherwise. It touches no shared state, so several checks may run at once on
+// any threads.
 #pragma once
 
 #include <chrono>
@@ -58,17 +59,17 @@ struct UpdateServer {
 [[nodiscard]] bool is_newer_version(std::string_view latest, std::string_view current);
 
 // Asks `server` and answers what it says: "version", "url" and "notes" each taken when it is a
-// JSON text, the program's version and the account page otherwise. A request that fails (no
-// connection, TLS refused, a time-out, an HTTP error status) or a body that is not JSON gives
-// that fallback unchanged.
-[[nodiscard]] UpdateInfo fetch_update_info(const UpdateServer& server);
+// JSON text ("url" only when it is an https link), the program's version and the account page
+// otherwise. Failure, "Couldn't check for updates: " and the cause: no connection, TLS refused,
+// a time-out, an HTTP error status, a body past 1 MiB (the transfer is stopped there) or one
+// that is not JSON.
+[[nodiscard]] recognizer::Result<UpdateInfo> fetch_update_info(const UpdateServer& server);
 
 // {"latest","current","update_available","url","notes"}, compact.
 [[nodiscard]] Answer reply_update_info(const UpdateInfo& info);
 
 // The command: runs fetch_update_info on the task pool's blocking threads and answers through
-// `resolve` from there; returns at once. A check that ends abnormally answers an UpdateInfo with
-// empty texts and no update.
+// `resolve` from there, with the UpdateInfo or the failure's sentence; returns at once.
 void check_for_update(platform::AppHandle& app, std::function<void(Answer)> resolve,
                       UpdateServer server = default_update_server());
 

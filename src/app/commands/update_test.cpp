@@ -164,14 +164,49 @@ TEST_F(UpdateCheck, ReadsTheServersDocument) {
        {"3", "1.0.0", true, "https://account.example/page", "Big"}},
       {"notes without version", "200", R"({"notes":"n","other":[1]})", fallback("n")},
       {"not an object", "200", R"(["2.0.0"])", fallback()},
-      {"not JSON", "200", "<html>2.0.0</html>", fallback()},
-      {"an HTTP error", "500", R"({"version":"9.0.0"})", fallback()},
-      {"not found", "404", R"({"version":"9.0.0"})", fallback()},
+      // The link is opened on the user's request: anything but an https page is not offered.
+      {"a file link", "200", R"({"version":"99.0.0","url":"file:///etc/passwd"})",
+       {"99.0.0", "1.0.0", true, "https://account.example/page", std::nullopt}},
+      {"a script link", "200", R"x({"version":"2","url":"javascript:alert(1)"})x",
+       {"2", "1.0.0", true, "https://account.example/page", std::nullopt}},
+      {"a plain http link", "200", R"({"version":"2","url":"http://dl.example/"})",
+       {"2", "1.0.0", true, "https://account.example/page", std::nullopt}},
+      {"an https link in capitals", "200", R"({"version":"2","url":"HTTPS://dl.example/"})",
+       {"2", "1.0.0", true, "HTTPS://dl.example/", std::nullopt}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     respond(c.status, c.body);
     EXPECT_EQ(fetch_update_info(local_server()), c.info);
+  }
+}
+
+TEST_F(UpdateCheck, AnAnswerThatCannotBeReadSaysWhy) {
+  const std::string beyond_the_cap(1024 * 1024 + 1, ' ');
+  const struct Case {
+    const char* name;
+    std::string status;
+    std::string body;
+    const char* error;
+  } cases[] = {
+      {"an HTTP error", "500", R"({"version":"9.0.0"})",
+       "Couldn't check for updates: the update server answered with HTTP status 500."},
+      {"not found", "404", R"({"version":"9.0.0"})",
+       "Couldn't check for updates: the update server answered with HTTP status 404."},
+      {"not JSON", "200", "<html>2.0.0</html>",
+       "Couldn't check for updates: the update server's answer is not JSON."},
+      {"a declared length past 1 MiB", "200", R"({"version":"9.0.0"})" + beyond_the_cap,
+       "Couldn't check for updates: the update server's answer is larger than 1 MiB."},
+      // Without a declared length the transfer is stopped at the cap, long before the time-out.
+      {"a body without end", "endless", "",
+       "Couldn't check for updates: the update server's answer is larger than 1 MiB."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    respond(c.status, c.body);
+    const auto info = fetch_update_info(local_server());
+    ASSERT_FALSE(info.has_value());
+    EXPECT_EQ(info.error(), c.error);
   }
 }
 
@@ -188,17 +223,24 @@ TEST_F(UpdateCheck, ACertificateTheSystemDoesNotTrustIsRefused) {
   respond("200", R"({"version":"2.0.0"})");
   UpdateServer server = local_server();
   server.ca_file.reset();
-  EXPECT_EQ(fetch_update_info(server), fallback());
+  const auto info = fetch_update_info(server);
+  ASSERT_FALSE(info.has_value());
+  EXPECT_THAT(info.error(),
+              ::testing::StartsWith("Couldn't check for updates: no secure connection to the "
+                                    "update server could be made ("));
 }
 
 TEST_F(UpdateCheck, AServerThatNeverAnswersIsEndedByTheTimeOut) {
   respond("hang", "");
   UpdateServer server = local_server();
-  server.total_timeout = 500ms;
-  EXPECT_EQ(fetch_update_info(server), fallback());
+  server.total_timeout = 1000ms;
+  const auto info = fetch_update_info(server);
+  ASSERT_FALSE(info.has_value());
+  EXPECT_EQ(info.error(),
+            "Couldn't check for updates: the update server did not answer within 1 second.");
 }
 
-TEST_F(UpdateCheck, NothingListeningGivesTheFallback) {
+TEST_F(UpdateCheck, NothingListeningSaysTheServerCouldNotBeReached) {
   // A port that was free a moment ago.
   const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -210,7 +252,10 @@ TEST_F(UpdateCheck, NothingListeningGivesTheFallback) {
   ::close(probe);
   UpdateServer server = local_server();
   server.base_url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  EXPECT_EQ(fetch_update_info(server), fallback());
+  const auto info = fetch_update_info(server);
+  ASSERT_FALSE(info.has_value());
+  EXPECT_THAT(info.error(), ::testing::StartsWith("Couldn't check for updates: the update "
+                                                  "server could not be reached ("));
 }
 
 TEST_F(UpdateCheck, TheCommandAnswersFromTheTaskPoolInKeyOrder) {
@@ -224,9 +269,8 @@ TEST_F(UpdateCheck, TheCommandAnswersFromTheTaskPoolInKeyOrder) {
             R"("url":"https://dl.example/","notes":"N"})");
   respond("500", "");
   check_for_update(app, [&answer](Answer a) { answer = std::move(a); }, local_server());
-  EXPECT_EQ(answer->value(),
-            R"({"latest":"1.0.0","current":"1.0.0","update_available":false,)"
-            R"("url":"https://account.example/page","notes":null})");
+  EXPECT_EQ(answer->error(),
+            "Couldn't check for updates: the update server answered with HTTP status 500.");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 Usage: https_server.py CERT KEY DIR. Listens on 127.0.0.1 on a free port and prints the port on
 its first output line. Every request's first line and headers are written to DIR/request; the
 answer comes from DIR/response, read at each request: its first line is the status code, or
-"hang" to accept the request and never answer; the rest is the body.
+"hang" to accept the request and never answer, or "endless" for a 200 whose body (spaces, no
+declared length) goes on until the client stops reading (at most 256 MiB or 20 seconds); the
+rest is the body.
 """
 import http.server
 import os
@@ -26,6 +28,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             status, _, body = source.read().partition(b"\n")
         if status == b"hang":
             time.sleep(3600)
+            return
+        if status == b"endless":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            chunk = b" " * 65536
+            deadline = time.monotonic() + 20
+            try:
+                for _ in range(4096):
+                    if time.monotonic() > deadline:
+                        break
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+            self.close_connection = True
             return
         self.send_response(int(status))
         self.send_header("Content-Type", "application/json")

@@ -31,6 +31,9 @@ class ForwardingAppHandle : public AppHandle {
   void spawn_blocking(std::function<void()> task) override {
     recording_.spawn_blocking(std::move(task));
   }
+  void spawn_in_order(std::function<void()> task) override {
+    recording_.spawn_in_order(std::move(task));
+  }
   StateRegistry& state() override { return recording_.state(); }
   void request_exit(int code) override { recording_.request_exit(code); }
 

@@ -117,6 +117,8 @@ std::expected<void, std::string> RecordingAppHandle::open_url(const std::string&
 
 void RecordingAppHandle::spawn_blocking(std::function<void()> task) { task(); }
 
+void RecordingAppHandle::spawn_in_order(std::function<void()> task) { task(); }
+
 StateRegistry& RecordingAppHandle::state() { return state_; }
 
 bool RecordingAppHandle::click_tray_item(const std::string& item_id) {

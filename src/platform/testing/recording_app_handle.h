@@ -92,6 +92,8 @@ class RecordingAppHandle final : public AppHandle {
   // Recorded as "open <url>".
   std::expected<void, std::string> open_url(const std::string& url) override;
   void spawn_blocking(std::function<void()> task) override;
+  // Runs the task at once, on the calling thread, as spawn_blocking does.
+  void spawn_in_order(std::function<void()> task) override;
   StateRegistry& state() override;
   void request_exit(int code) override;
 

@@ -191,6 +191,21 @@ it("shows what a missing status leaves: no version, permissions to check, not pa
   await page.close();
 });
 
+it("says why a check the user asked for could not be made, and keeps the one at start silent", async () => {
+  const cause = "Couldn't check for updates: the update server answered with HTTP status 500.";
+  const page = await openSettings(startReplies({ check_for_update: { error: cause } }));
+  await expect.poll(() => sentOf(page, "check_for_update")).toHaveLength(1);
+  await page.getByRole("button", { name: "Check", exact: true }).waitFor();
+  expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+
+  await page.getByRole("button", { name: "Check", exact: true }).click();
+  await toastText(page, cause);
+  expect(await page.getByText("is the latest").count()).toBe(0);
+  await page.getByRole("button", { name: "Check", exact: true }).waitFor();
+  expect(await page.getByRole("button", { name: "Up to date" }).count()).toBe(0);
+  await page.close();
+});
+
 it("says what each permission's state means here and offers only a check, whose answer it shows", async () => {
   const unreadable = 'The touchpad can\'t be read. Add your user to the "input" group, then log out and back in.';
   const noXTest = "Keys can't be sent: this display doesn't offer XTest. Use an X11 session for gestures that press keys.";

@@ -1,0 +1,55 @@
+// Input from outside the program, in the real program through its page bridge: a message
+// nested far too deeply is refused and the program lives on; links of schemes a page may not
+// open are refused by open_external as by the page's own opener; and a long command (an import
+// of 100,000 gestures) leaves the main loop free, so a window call sent after it is answered
+// first.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { startDesktop } from "../lib/desktop.js";
+import { lines } from "../lib/program.js";
+import { startSession } from "../lib/webdriver.js";
+
+// The overlay's page in the session's window: a page of ours with the bridge that, unlike the
+// main page, does not draw a card for each of 100,000 imported gestures.
+const quietPageUrl = "glidemark://localhost/hud.html";
+
+test("deep messages, foreign links and a long import meet a program that keeps answering", async (t) => {
+  const session = await startSession(await startDesktop(t));
+  await session.waitForLog(lines.hotkey);
+  await session.open(quietPageUrl);
+
+  // Straight to the bridge's handler: the page's own bridge could not even write it.
+  const deep = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const depth = 100000;
+    const message = '{"key":"x","command":"list_bindings","args":' + "[".repeat(depth) + "]".repeat(depth) + "}";
+    window.webkit.messageHandlers.shell.postMessage(message).then(
+      (reply) => done({ reply }), (error) => done({ error: String(error) }));`);
+  assert.deepEqual(deep, { reply: JSON.stringify({ error: "The page bridge sent a call nested more than 64 levels deep." }) });
+  assert.equal((await session.invoke("list_bindings")).value.length, 0, "the program still answers");
+
+  for (const url of ["javascript:alert(1)", "file:///etc/passwd", "/etc/passwd", "data:text/html,x", "vscode://file/x"]) {
+    assert.deepEqual(
+      await session.invoke("open_external", { url }),
+      { error: "This page may only open http, https, mailto and tel links." },
+      url,
+    );
+  }
+
+  const order = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const bindings = Array.from({ length: 100000 }, (_, i) => ({
+      name: "Gesture " + i,
+      points: [{ x: 0, y: 0 }, { x: 1, y: 1 }],
+      action: { type: "shell", command: "true" },
+      threshold: 0.8,
+      rotation_invariant: false,
+    }));
+    const json = JSON.stringify({ version: 1, exported_at: 0, bindings });
+    const order = [];
+    const imported = window.__shell.invoke("import_config", { json }).then((n) => order.push("import " + n));
+    const shown = window.__shell.invoke("window:show", {}).then(() => order.push("window"));
+    Promise.all([imported, shown]).then(() => done(order), (error) => done(["failed " + error]));`);
+  assert.deepEqual(order, ["window", "import 100000"]);
+});

@@ -1,0 +1,82 @@
+#include "shell/task_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace glidemark::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Blocking tasks that each wait until every other one has started: they only all see everyone
+// when they run at the same time. The test waits for every task before its locals go.
+TEST(TaskPool, TasksStartAtOnceBesideABusyOneWhileThePoolHasRoom) {
+  TaskPool pool;
+  // A thread of the pool that is idle again: the case where a second task used to queue.
+  std::promise<void> warmed;
+  pool.spawn([&warmed] { warmed.set_value(); });
+  warmed.get_future().wait();
+  std::this_thread::sleep_for(50ms);
+
+  constexpr int kTasks = 4;
+  std::array<std::promise<void>, kTasks> started;
+  std::array<std::shared_future<void>, kTasks> all_started;
+  std::array<std::promise<bool>, kTasks> saw_everyone;
+  std::array<std::future<bool>, kTasks> outcome;
+  for (int i = 0; i < kTasks; ++i) {
+    all_started[i] = started[i].get_future().share();
+    outcome[i] = saw_everyone[i].get_future();
+  }
+  for (int i = 0; i < kTasks; ++i) {
+    pool.spawn([i, &started, &all_started, &saw_everyone] {
+      started[i].set_value();
+      bool everyone = true;
+      for (const auto& other : all_started) {
+        everyone = everyone && other.wait_for(10s) == std::future_status::ready;
+      }
+      saw_everyone[i].set_value(everyone);
+    });
+  }
+  for (int i = 0; i < kTasks; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(outcome[i].get());
+  }
+}
+
+TEST(TaskPool, TasksGivenInOrderRunOneAtATimeInThatOrder) {
+  TaskPool pool;
+  constexpr int kTasks = 50;
+  std::mutex mutex;
+  std::vector<int> ran;
+  std::atomic<int> running{0};
+  std::atomic<bool> overlapped{false};
+  std::promise<void> last;
+  for (int i = 0; i < kTasks; ++i) {
+    pool.spawn_in_order([&, i] {
+      if (running.fetch_add(1) != 0) overlapped = true;
+      // Long enough for a task behind it to start if the order were not kept.
+      std::this_thread::sleep_for(1ms);
+      {
+        std::lock_guard lock(mutex);
+        ran.push_back(i);
+      }
+      running.fetch_sub(1);
+      if (i == kTasks - 1) last.set_value();
+    });
+  }
+  ASSERT_EQ(last.get_future().wait_for(30s), std::future_status::ready);
+  EXPECT_FALSE(overlapped);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(ran.size(), static_cast<std::size_t>(kTasks));
+  for (int i = 0; i < kTasks; ++i) EXPECT_EQ(ran[i], i);
+}
+
+}  // namespace
+}  // namespace glidemark::shell
