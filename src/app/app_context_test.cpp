@@ -17,8 +17,8 @@ std::string dist_file(const std::string& path) {
 }
 
 std::string served(const std::string& address) {
-  auto asset = shell::serve_asset(web_assets(), shell::path_of_address(address));
-  return asset ? std::string(asset->body.begin(), asset->body.end()) : "<nothing>";
+  auto asset = shell::serve_asset(shell::DecodedAssets(web_assets()), shell::path_of_address(address));
+  return asset ? std::string(asset->body->begin(), asset->body->end()) : "<nothing>";
 }
 
 TEST(EmbeddedPages, EveryFileOfThePageBuildDecodesToItsBytes) {

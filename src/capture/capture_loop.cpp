@@ -164,7 +164,7 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
 void CaptureLoop::count_and_learn(const recognizer::PreparedBinding& prepared, double score,
                                   const recognizer::PointList& drawn) {
   store::record_binding_use(*services_.db, prepared.binding.id, store::unix_now());
-  if (!should_learn(prepared, score, drawn)) return;
+  if (!should_learn(score)) return;
   store::update_learned_variants(*services_.db, prepared.binding.id,
                                  [&drawn](std::vector<recognizer::PointList> stored) {
                                    return with_learned_variant(std::move(stored), drawn);

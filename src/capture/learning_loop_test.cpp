@@ -2,14 +2,19 @@
 // use count, the learning decision and the trimming of the learned variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <random>
 
 #include "capture/learning.h"
 #include "capture/testing/capture_loop_fixture.h"
 #include "platform/testing/forwarding_app_handle.h"
 #include "recognizer/json_forms.h"
+#include "recognizer/normalize.h"
 #include "recognizer/score.h"
+#include "recognizer/testing/random_shapes.h"
 #include "store/bindings.h"
 #include "store/unix_time.h"
 
@@ -190,12 +195,48 @@ TEST_F(RecognitionTest, OnlyAConfidentDrawingThatAddsSomethingIsLearned) {
   }
 }
 
-TEST_F(RecognitionTest, TheLearningFloorIsInclusive) {
-  const recognizer::Binding binding = add_binding(vee(0.6));
-  EXPECT_TRUE(should_learn(recognizer::prepare_binding(binding), 0.86, vee(0.5)));
-  EXPECT_FALSE(should_learn(recognizer::prepare_binding(binding), 0.8599, vee(0.5)));
-  EXPECT_FALSE(should_learn(recognizer::prepare_binding(binding), 0.95,
-                            PointList{{0.5, 0.5}}));  // no template
+TEST(LearningDecision, BothBoundsAreInclusive) {
+  EXPECT_TRUE(should_learn(0.86));
+  EXPECT_FALSE(should_learn(0.8599));
+  EXPECT_TRUE(should_learn(0.97));  // a template scoring exactly 0.97 does not prevent it
+  EXPECT_FALSE(should_learn(std::nextafter(0.97, 1.0)));
+}
+
+// The decision taken from the match's score is the one that normalising the drawing again and
+// scoring it against each of the matched binding's templates gives.
+TEST(LearningDecision, TheMatchScoreDecidesAsScoringTheDrawingAgainWould) {
+  std::mt19937 rng(86);
+  const std::vector<recognizer::Binding> bindings = recognizer::testing::random_bindings(30, 2, rng);
+  recognizer::PreparedBindings prepared;
+  for (const recognizer::Binding& b : bindings) {
+    prepared.push_back(std::make_shared<const recognizer::PreparedBinding>(recognizer::prepare_binding(b)));
+  }
+  int learned = 0;
+  int not_learned = 0;
+  for (int d = 0; d < 300; ++d) {
+    // A binding's shape drawn with more or less of a shake: scores from about 0.8 to 1.
+    std::normal_distribution<double> shake(0.0, 0.0005 * (d % 40));
+    PointList drawn = bindings[rng() % bindings.size()].points;
+    for (recognizer::Point& p : drawn) p = {p.x + shake(rng), p.y + shake(rng)};
+
+    const recognizer::MatchResult result = recognizer::recognize_prepared(prepared, drawn);
+    if (!result.matched) continue;
+    const auto& match = *std::find_if(prepared.begin(), prepared.end(), [&](const auto& p) {
+      return p->binding.id == result.binding_id;
+    });
+    const auto again = recognizer::normalize_stroke(drawn, match->binding.rotation_invariant);
+    ASSERT_TRUE(again.has_value());
+    const bool adds_something =
+        std::none_of(match->templates.begin(), match->templates.end(), [&](const auto& t) {
+          return recognizer::score_templates(*again, t) > kLearnCeiling;
+        });
+    const bool expected = result.score >= kLearnFloor && adds_something;
+    ASSERT_EQ(should_learn(result.score), expected) << "drawing " << d << ", score " << result.score;
+    ++(expected ? learned : not_learned);
+  }
+  // Both answers came up often enough for the comparison to mean something.
+  EXPECT_GT(learned, 20);
+  EXPECT_GT(not_learned, 20);
 }
 
 TEST_F(RecognitionTest, TheNewestFourVariantsAreKeptWithTheNewOneLast) {

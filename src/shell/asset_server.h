@@ -1,6 +1,6 @@
 // What the shell answers to a request for one of its embedded files: the lookup of the request
 // path with the fallbacks that make every request answerable, and the file's content type.
-// Pure; any thread may call.
+// Any thread may call.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/web_assets.h"
+#include "shell/decoded_assets.h"
 
 namespace glidemark::shell {
 
 struct ServedAsset {
-  std::vector<std::uint8_t> body;
+  DecodedFile body;  // never null
   std::string content_type;
   // The HTTP status the page sees: 200, or 404 for a missing file.
   int status = 200;
@@ -28,7 +28,7 @@ struct ServedAsset {
 // path whose last segment has an extension ("/assets/x.js") is answered 404 "Not found."; for
 // any other, the path followed by ".html", then followed by "/index.html", then "/index.html"
 // itself answer. Nothing when not even the main page is in the table.
-[[nodiscard]] std::optional<ServedAsset> serve_asset(const WebAssetTable& table,
+[[nodiscard]] std::optional<ServedAsset> serve_asset(const DecodedAssets& assets,
                                                      std::string_view path);
 
 // The content type of a file, by its extension ("text/html; charset=utf-8", "text/javascript",

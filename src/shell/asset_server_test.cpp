@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace glidemark::shell {
 namespace testing {
@@ -16,7 +18,7 @@ std::string text_of(const std::optional<std::vector<std::uint8_t>>& bytes) {
 }
 
 std::string text_of(const std::optional<ServedAsset>& served) {
-  return served ? text_of(served->body) : "<nothing>";
+  return served ? std::string(served->body->begin(), served->body->end()) : "<nothing>";
 }
 
 TEST(ServeAsset, FallsBackToHtmlToAFolderPageAndFinallyToTheMainPage) {
@@ -42,9 +44,10 @@ TEST(ServeAsset, FallsBackToHtmlToAFolderPageAndFinallyToTheMainPage) {
       {"/assets/page.js", text_of(table.lookup("/assets/page.js")),
        "text/javascript; charset=utf-8"},
   };
+  const DecodedAssets assets(table);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto served = serve_asset(table, c.path);
+    const auto served = serve_asset(assets, c.path);
     EXPECT_EQ(text_of(served), c.expected);
     if (served) {
       EXPECT_EQ(served->content_type, c.type);
@@ -53,7 +56,7 @@ TEST(ServeAsset, FallsBackToHtmlToAFolderPageAndFinallyToTheMainPage) {
 }
 
 TEST(ServeAsset, AMissingFileWithAnExtensionIsNotFoundNotTheMainPage) {
-  const WebAssetTable table = testing::test_pages();
+  const DecodedAssets table(testing::test_pages());
   for (const char* path : {"/missing.js", "/assets/missing.css", "/HUD.html", "/a.b/c.png"}) {
     SCOPED_TRACE(path);
     const auto served = serve_asset(table, path);
@@ -74,7 +77,43 @@ TEST(PathOfAddress, KeepsOnlyThePath) {
 }
 
 TEST(ServeAsset, AnswersNothingWithoutAMainPage) {
-  EXPECT_FALSE(serve_asset(WebAssetTable(), "/settings").has_value());
+  EXPECT_FALSE(serve_asset(DecodedAssets(WebAssetTable()), "/settings").has_value());
+}
+
+// Every request for a file shares the one decoding of it, whether the background thread or a
+// request made it, and from any number of threads at once.
+TEST(DecodedAssets, DecodesEachFileOnceForEveryRequest) {
+  const WebAssetTable table = testing::test_pages();
+  for (const bool in_background : {false, true}) {
+    SCOPED_TRACE(in_background ? "decoded in the background" : "decoded on request");
+    const DecodedAssets assets(table);
+    if (in_background) assets.decode_all_in_background();
+    for (const WebAsset& asset : table.entries()) {
+      SCOPED_TRACE(std::string(asset.path));
+      std::vector<DecodedFile> found(4);
+      std::vector<std::thread> requests;
+      for (DecodedFile& file : found) {
+        requests.emplace_back([&assets, &file, &asset] { file = assets.find(asset.path); });
+      }
+      for (std::thread& request : requests) request.join();
+      ASSERT_NE(found[0], nullptr);
+      EXPECT_EQ(*found[0], table.lookup(asset.path));
+      for (const DecodedFile& file : found) EXPECT_EQ(file.get(), found[0].get());
+      EXPECT_EQ(assets.find(asset.path).get(), found[0].get());
+    }
+    EXPECT_EQ(assets.find("/Index.html"), nullptr);
+    EXPECT_EQ(assets.find("index.html"), nullptr);
+  }
+}
+
+TEST(DecodedAssets, TheBytesOutliveTheirDecoder) {
+  DecodedFile kept;
+  {
+    const DecodedAssets assets(testing::test_pages());
+    kept = assets.find("/index.html");
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(*kept, testing::test_pages().lookup("/index.html"));
 }
 
 TEST(WebAssetTable, LooksUpExactPathsAndDecodesEachEntryToItsSize) {

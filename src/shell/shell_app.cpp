@@ -46,6 +46,12 @@ std::expected<T, std::string> argument(const nlohmann::json& args, const char* k
                          " is missing or of the wrong type.");
 }
 
+DecodedAssets decoding_in_background(const WebAssetTable& table) {
+  DecodedAssets assets(table);
+  assets.decode_all_in_background();
+  return assets;
+}
+
 platform::InvokeAnswer null_answer(const std::expected<void, std::string>& done) {
   if (!done) return std::unexpected(done.error());
   return "null";
@@ -62,6 +68,7 @@ ShellApp::ShellApp(ShellConfig context, std::vector<std::string> args, ShellHook
       invoke_key_(generate_invoke_key()),
       cache_folder_(program_folder(g_get_user_cache_dir(), context_.product.identifier)),
       login_(std::move(login)),
+      assets_(decoding_in_background(context_.assets)),
       web_context_(create_web_context(
           WebContextOptions{
               .scheme = context_.product.package_name,
@@ -74,7 +81,7 @@ ShellApp::ShellApp(ShellConfig context, std::vector<std::string> args, ShellHook
                 return windows_.empty() ? nullptr : windows_.front()->web_view();
               },
           },
-          context_.assets)) {
+          assets_)) {
   if (GdkPixbuf* icon = pixbuf_of(context_.icon)) {
     gtk_window_set_default_icon(icon);
     g_object_unref(icon);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/decoded_assets.h"
 #include "shell/keybinder_shortcuts.h"
 #include "shell/shell.h"
 #include "shell/shell_config.h"
@@ -75,6 +76,8 @@ class ShellApp final : public platform::AppHandle,
   const std::string invoke_key_;
   const std::string cache_folder_;
   const std::unique_ptr<platform::LaunchAtLogin> login_;
+  // Decoding on a thread of its own from construction on; before the context that serves them.
+  const DecodedAssets assets_;
   WebKitWebContext* const web_context_;
   KeybinderShortcuts shortcuts_;
   TaskPool pool_;

@@ -1,6 +1,7 @@
 // The embedded files a shell serves: a fixed table from request path to a Brotli stream, made at
-// build time by tools/embed_assets (one generated function per table). Nothing is cached: every
-// lookup decodes its entry again into a buffer the caller owns.
+// build time by tools/embed_assets (one generated function per table). A lookup decodes its
+// entry again into a buffer the caller owns; the shell serves its pages through
+// DecodedAssets (decoded_assets.h), which decodes each entry once.
 //
 // Thread-safety: a table is read-only data; any thread may look up at the same time.
 #pragma once

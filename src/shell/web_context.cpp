@@ -1,8 +1,5 @@
 #include "shell/web_context.h"
 
-
-#include <vector>
-
 #include "shell/asset_server.h"
 #include "shell/downloads.h"
 
@@ -10,12 +7,13 @@ namespace glidemark::shell {
 
 namespace {
 
-void free_body(gpointer body) { delete static_cast<std::vector<std::uint8_t>*>(body); }
+// A response's hold on the decoded file it streams.
+void free_body(gpointer body) { delete static_cast<DecodedFile*>(body); }
 
 // Answers one request of a page from the embedded files. Runs on the main thread.
 void serve_request(WebKitURISchemeRequest* request, gpointer assets) {
   const char* address = webkit_uri_scheme_request_get_uri(request);
-  auto served = serve_asset(*static_cast<const WebAssetTable*>(assets),
+  auto served = serve_asset(*static_cast<const DecodedAssets*>(assets),
                             path_of_address(address ? address : ""));
   if (!served) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
@@ -24,8 +22,8 @@ void serve_request(WebKitURISchemeRequest* request, gpointer assets) {
     g_error_free(error);
     return;
   }
-  auto* body = new std::vector<std::uint8_t>(std::move(served->body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), free_body, body);
+  auto* body = new DecodedFile(std::move(served->body));
+  GBytes* bytes = g_bytes_new_with_free_func((*body)->data(), (*body)->size(), free_body, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -60,7 +58,7 @@ void free_hooks(gpointer hooks, GClosure*) { delete static_cast<AutomationHooks*
 }  // namespace
 
 WebKitWebContext* create_web_context(const WebContextOptions& options,
-                                     const WebAssetTable& assets) {
+                                     const DecodedAssets& assets) {
   const std::string data = options.data_folder + "/webkit";
   const std::string cache = options.cache_folder + "/webkit";
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
@@ -71,7 +69,7 @@ WebKitWebContext* create_web_context(const WebContextOptions& options,
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   webkit_web_context_register_uri_scheme(context, options.scheme.c_str(), serve_request,
-                                         const_cast<WebAssetTable*>(&assets), nullptr);
+                                         const_cast<DecodedAssets*>(&assets), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   // Module scripts with crossorigin, dynamic imports and fetch need a secure, CORS-enabled
   // scheme.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/decoded_assets.h"
 #include "shell/shell_config.h"
 
 namespace glidemark::shell {
@@ -27,6 +28,6 @@ struct WebContextOptions {
 // A new context serving `assets` (which must outlive it) under `options.scheme`. The caller owns
 // the returned reference.
 [[nodiscard]] WebKitWebContext* create_web_context(const WebContextOptions& options,
-                                                   const WebAssetTable& assets);
+                                                   const DecodedAssets& assets);
 
 }  // namespace glidemark::shell
