@@ -7,6 +7,7 @@
 
 #include "actions/key_chords.h"
 #include "platform/run_program.h"
+#include "recognizer/builtin_names.h"
 
 namespace glidemark::actions {
 namespace {
@@ -30,11 +31,6 @@ constexpr std::pair<std::string_view, platform::DesktopControl> kDesktopActions[
     {"screenshot_region", platform::DesktopControl::kScreenshotRegion},
 };
 
-std::string spoken_name(std::string name) {
-  std::ranges::replace(name, '_', ' ');
-  return name;
-}
-
 }  // namespace
 
 ActionOutcome run_builtin(const std::string& function, const ActionHost& host) {
@@ -43,20 +39,20 @@ ActionOutcome run_builtin(const std::string& function, const ActionHost& host) {
       it != std::end(kSystemKeyActions)) {
     auto posted = post_system_key(it->second, host.keyboard);
     if (!posted) return std::unexpected(posted.error());
-    return spoken_name(function);
+    return recognizer::builtin_name(function);
   }
   if (auto it = std::ranges::find(kDesktopActions, function,
                                   &std::pair<std::string_view, platform::DesktopControl>::first);
       it != std::end(kDesktopActions)) {
     auto performed = host.desktop.perform(it->second);
     if (!performed) return std::unexpected(performed.error());
-    return spoken_name(function);
+    return recognizer::builtin_name(function);
   }
   if (function == "sleep_display") {
     if (!platform::start_program(host.display_sleep)) {
       return std::unexpected("Couldn't put the display to sleep.");
     }
-    return spoken_name(function);
+    return recognizer::builtin_name(function);
   }
   return std::unexpected("Don't know the system action \"" + function + "\".");
 }

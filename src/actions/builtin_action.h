@@ -15,10 +15,10 @@
 
 namespace glidemark::actions {
 
-// Success: the name with every "_" made a blank ("volume up", "lock screen"). Failures: those
-// of the system key; the desktop control's own sentence ("Showing all windows isn't available
-// on this desktop."); "Couldn't put the display to sleep." when its program cannot be started;
-// "Don't know the system action \"{name}\"." for any other name.
+// Success: the name in words (recognizer::builtin_name: "volume up", "lock screen").
+// Failures: those of the system key; the desktop control's own sentence ("Showing all windows
+// isn't available on this desktop."); "Couldn't put the display to sleep." when its program
+// cannot be started; "Don't know the system action \"{name}\"." for any other name.
 [[nodiscard]] ActionOutcome run_builtin(const std::string& function, const ActionHost& host);
 
 }  // namespace glidemark::actions

@@ -56,7 +56,7 @@ TEST(BuiltinAction, EachNameReachesItsKeyOrDesktopControlAndAnswersItsName) {
       {"app_windows", "ok: app windows", {}, {DesktopControl::kShowAppWindows}},
       {"lock_screen", "ok: lock screen", {}, {DesktopControl::kLockScreen}},
       {"show_desktop", "ok: show desktop", {}, {DesktopControl::kShowDesktop}},
-      {"mission_control", "ok: mission control", {}, {DesktopControl::kShowAllWindows}},
+      {"mission_control", "ok: window overview", {}, {DesktopControl::kShowAllWindows}},
       {"screenshot_region", "ok: screenshot region", {}, {DesktopControl::kScreenshotRegion}},
       {"Mute", "error: Don't know the system action \"Mute\".", {}},
       {"", "error: Don't know the system action \"\".", {}},

@@ -6,6 +6,7 @@
 #include <span>
 #include <variant>
 
+#include "recognizer/builtin_names.h"
 #include "recognizer/key_labels.h"
 #include "recognizer/template_batch.h"
 
@@ -36,11 +37,7 @@ std::string action_summary(const Action& action) {
                         [](const ShellAction& a) { return a.command; },
                         [](const KeybindAction& a) { return chord_label(a.keys); },
                         [](const LaunchAction& a) { return a.target; },
-                        [](const BuiltinAction& a) {
-                          std::string out = a.function;
-                          std::replace(out.begin(), out.end(), '_', ' ');
-                          return out;
-                        },
+                        [](const BuiltinAction& a) { return builtin_name(a.function); },
                     },
                     action);
 }

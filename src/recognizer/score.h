@@ -28,8 +28,8 @@ inline constexpr double kCollisionFloor = 0.65;
                                      const NormalizedTemplate& stored);
 
 // The one-line text shown with a result: a shell command or launch target unchanged, the keys of
-// a chord as Linux shows them ("Ctrl+Shift+G", key_labels.h), a built-in's name with every "_"
-// replaced by a blank.
+// a chord as Linux shows them ("Ctrl+Shift+G", key_labels.h), a built-in's name in words
+// (builtin_names.h).
 [[nodiscard]] std::string action_summary(const Action& action);
 
 // The score that `binding`'s best match must reach: its threshold raised by 0.02 for each learned

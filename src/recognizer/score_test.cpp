@@ -138,6 +138,7 @@ TEST(ActionSummary, DescribesEachKindOfAction) {
        "https://example.com/a_b"},
       {"builtin with blanks", BuiltinAction{"volume_up"}, "volume up"},
       {"builtin with two underscores", BuiltinAction{"show_desktop_now"}, "show desktop now"},
+      {"builtin named for what it does here", BuiltinAction{"mission_control"}, "window overview"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

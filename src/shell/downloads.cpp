@@ -2,6 +2,7 @@
 
 #include <glib/gstdio.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "shell/page_bridge.h"
@@ -36,9 +37,21 @@ void download_failed(WebKitDownload* download, GError* error, gpointer) {
                destination ? destination : "(no file)", error ? error->message : "unknown error");
 }
 
+// What a page saves (a backup holds every gesture's command) is the user's alone.
+void download_finished(WebKitDownload* download, gpointer) {
+  const char* destination = webkit_download_get_destination(download);
+  gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+  if (path && g_chmod(path, 0600) != 0) {
+    std::fprintf(stderr, "[glidemark] the download %s could not be made private: %s\n", path,
+                 g_strerror(errno));
+  }
+  g_free(path);
+}
+
 void download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(decide_destination), nullptr);
   g_signal_connect(download, "failed", G_CALLBACK(download_failed), nullptr);
+  g_signal_connect(download, "finished", G_CALLBACK(download_finished), nullptr);
 }
 
 }  // namespace

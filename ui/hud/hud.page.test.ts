@@ -45,7 +45,7 @@ const matched: MatchResult = {
   binding_id: "b1",
   name: "Circle",
   score: 0.874,
-  action_summary: "Mission Control",
+  action_summary: "Window overview",
 };
 
 async function draw(points: Point[]) {
@@ -96,7 +96,7 @@ describe("the result", () => {
     await trail();
     await emit("hud:result", matched);
     await page().getByText("Circle", { exact: true }).waitFor();
-    expect(await page().getByText("Mission Control").isVisible()).toBe(true);
+    expect(await page().getByText("Window overview").isVisible()).toBe(true);
     expect(await page().getByText("87%").isVisible()).toBe(true);
     const repainted = await trail();
     expect(repainted.cleared).toBe(true);

@@ -17,7 +17,7 @@ export const builtinFunctions: readonly BuiltinFunction[] = [
   { id: "brightness_up", label: "Brightness up", group: "Display" },
   { id: "brightness_down", label: "Brightness down", group: "Display" },
   { id: "sleep_display", label: "Sleep display", group: "Display" },
-  { id: "mission_control", label: "Mission Control", group: "Windows" },
+  { id: "mission_control", label: "Window overview", group: "Windows" },
   { id: "app_windows", label: "App windows", group: "Windows" },
   { id: "show_desktop", label: "Show desktop", group: "Windows" },
   { id: "screenshot_region", label: "Screenshot region", group: "System" },

@@ -34,7 +34,7 @@ describe("actionComplete", () => {
     expect(actionComplete(action)).toBe(complete);
   });
 
-  it("starts a system control on Mission Control, which is complete at once", () => {
+  it("starts a system control on the window overview, which is complete at once", () => {
     const builtin = actionKinds.find((k) => k.type === "builtin")!.blank;
     expect(builtin).toEqual({ type: "builtin", function: "mission_control" });
     expect(actionKinds.filter((k) => actionComplete(k.blank)).map((k) => k.type)).toEqual(["builtin"]);

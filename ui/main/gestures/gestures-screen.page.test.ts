@@ -19,7 +19,7 @@ const zed = testBinding({ id: "9e8d7c6b-5a4f-4e3d-8c2b-1a0f9e8d7c6b", name: "Und
 const page = usePage(() => testPage("testing/harness/gestures.html"), {
   replies: {
     list_bindings: { ok: [circle, mail, zed] },
-    run_binding: { ok: "Opened Mission Control" },
+    run_binding: { ok: "Opened Window overview" },
     set_binding_enabled: { ok: null },
     reset_learning: { ok: null },
     delete_binding: { ok: null },
@@ -36,7 +36,7 @@ it("reads out the gestures and shows one card each", async () => {
   expect(await page().getByText("7 FIRED").isVisible()).toBe(true);
   expect(await page().getByText("LAST 2 HRS AGO").isVisible()).toBe(true);
   expect(await page().getByTestId("gesture-card").count()).toBe(3);
-  expect(await card("Circle").getByText("Mission Control").isVisible()).toBe(true);
+  expect(await card("Circle").getByText("Window overview").isVisible()).toBe(true);
   expect(await card("Mail").getByText("Mail", { exact: true }).count()).toBe(2);
   expect(await card("Undo").getByText("Super+Z").isVisible()).toBe(true);
   // Only a gesture that has learned shows how much; a disabled one is greyed.

@@ -75,7 +75,11 @@ export function RecordingSurface({
           <span className="eyebrow text-accent">Listening</span>
         </div>
       )}
-      {armed && live.points.length === 0 && (
+      {/* With the owner's shape on the surface the invitation moves to the foot, off the shape. */}
+      {armed && live.points.length === 0 && hasStroke && (
+        <p className="pointer-events-none absolute inset-x-0 bottom-2.5 text-center text-[12px] text-muted">{hint}</p>
+      )}
+      {armed && live.points.length === 0 && !hasStroke && (
         <div className={centred}>
           <div className="bob [--bob-distance:6px] [--bob-duration:2.4s]">
             <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
@@ -85,18 +89,19 @@ export function RecordingSurface({
           {children}
         </div>
       )}
-      {!armed && (
+      {!armed && !hasStroke && (
         <div className={centred}>
-          <Button
-            className="pointer-events-auto"
-            variant={hasStroke ? "secondary" : "primary"}
-            icon={hasStroke ? RotateCcw : undefined}
-            onClick={onArm}
-          >
-            {hasStroke ? redrawLabel : idleLabel}
+          <Button className="pointer-events-auto" variant="primary" onClick={onArm}>
+            {idleLabel}
           </Button>
-          {!hasStroke && mouseNote}
+          {mouseNote}
         </div>
+      )}
+      {/* In a corner, clear of the shape it would otherwise cover. */}
+      {!armed && hasStroke && (
+        <Button className="absolute right-2.5 bottom-2.5" size="sm" variant="secondary" icon={RotateCcw} onClick={onArm}>
+          {redrawLabel}
+        </Button>
       )}
     </StrokeCanvas>
   );

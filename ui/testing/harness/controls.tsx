@@ -120,7 +120,7 @@ function ControlsPage() {
           <TextInput mono defaultValue="xdg-open ~/Downloads" aria-label="Shell command" />
         </div>
         <SelectBox aria-label="System action" style={{ width: 180 }}>
-          <option>Mission Control</option>
+          <option>Window overview</option>
           <option>Volume up</option>
         </SelectBox>
         <SelectBox aria-label="Finger count" disabled style={{ width: 120 }}>
@@ -154,7 +154,7 @@ function ControlsPage() {
       </Line>
       <Line>
         <div style={{ width: 300 }}>
-          <ScoreMeter key={`meter-${replays}`} score={0.81} threshold={0.72} label="Circle" sublabel="Mission Control" />
+          <ScoreMeter key={`meter-${replays}`} score={0.81} threshold={0.72} label="Circle" sublabel="Window overview" />
         </div>
         <div style={{ width: 200 }}>
           <ScoreMeter score={0.66} threshold={0.72} size="sm" label="Close" />
