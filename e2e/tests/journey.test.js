@@ -3,7 +3,7 @@
 // changed, a backup exported to the download folder and imported again, then quit from the
 // settings screen. What the screens showed is what the database holds afterwards.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
@@ -87,6 +87,8 @@ test("onboarding, a gesture, the studio, settings and a backup, then quit", asyn
   await page.until(() => existsSync(backup), `the backup in ${downloads}`);
   const exported = JSON.parse(readFileSync(backup, "utf8"));
   assert.equal(exported.version, 1);
+  // It holds every gesture's command: the user's alone, as the database is.
+  await page.until(() => (statSync(backup).mode & 0o777) === 0o600, "the backup readable by the user alone");
   assert.deepEqual(exported.bindings.map((b) => [b.name, b.action]), [[undo.name, undoAction]]);
   // A second export keeps the first file and comes next to it.
   await page.click("button", "Export");

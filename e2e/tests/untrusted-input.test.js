@@ -1,5 +1,6 @@
 // Input from outside the program, in the real program through its page bridge: a message
-// nested far too deeply is refused and the program lives on; links of schemes a page may not
+// nested far too deeply is refused and the program lives on; a page script cannot spy on the
+// bridge's invoke key; links of schemes a page may not
 // open are refused by open_external as by the page's own opener; and a long command (an import
 // of 100,000 gestures) leaves the main loop free, so a window call sent after it is answered
 // first.
@@ -28,6 +29,21 @@ test("deep messages, foreign links and a long import meet a program that keeps a
       (reply) => done({ reply }), (error) => done({ error: String(error) }));`);
   assert.deepEqual(deep, { reply: JSON.stringify({ error: "The page bridge sent a call nested more than 64 levels deep." }) });
   assert.equal((await session.invoke("list_bindings")).value.length, 0, "the program still answers");
+
+  // A page script that wraps JSON.stringify and replaces postMessage learns nothing of the
+  // bridge's calls, which still go through.
+  const spied = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const seen = [];
+    const stringify = JSON.stringify;
+    JSON.stringify = (...values) => { seen.push(stringify(...values)); return stringify(...values); };
+    const handler = window.webkit.messageHandlers.shell;
+    const post = handler.postMessage.bind(handler);
+    handler.postMessage = (message) => { seen.push(String(message)); return post(message); };
+    window.__shell.invoke("list_bindings", {}).then(
+      (value) => done({ value, seen: seen.filter((text) => text.includes("key")) }),
+      (error) => done({ error: String(error) }));`);
+  assert.deepEqual(spied, { value: [], seen: [] });
 
   for (const url of ["javascript:alert(1)", "file:///etc/passwd", "/etc/passwd", "data:text/html,x", "vscode://file/x"]) {
     assert.deepEqual(

@@ -46,7 +46,7 @@ TEST(EmbeddedPages, TheOverlayAndMainPagesAndTheirFallbacks) {
   EXPECT_EQ(served("glidemark://localhost/index.html?tab=settings"), main_page);
   EXPECT_EQ(served("glidemark://localhost/hud.html"), overlay);
   EXPECT_EQ(served("glidemark://localhost/hud"), overlay);
-  EXPECT_EQ(served("glidemark://localhost/Index.html"), main_page);
+  EXPECT_EQ(served("glidemark://localhost/Index.html"), "Not found.");
   EXPECT_EQ(served("glidemark://localhost/assets/"), main_page);
   EXPECT_EQ(served("glidemark://localhost/icon.svg"), dist_file("/icon.svg"));
 }

@@ -163,9 +163,16 @@ struct Param<const recognizer::PointList&>
 template <>
 struct Param<const recognizer::BindingInput&>
     : RequiredParam<recognizer::BindingInput, recognizer::read_binding_input_value> {};
+// The settings to save: an empty object or array names no setting, and would otherwise reset
+// every one of them (onboarding included) to its default.
+Result<recognizer::Settings> read_settings_to_save(const Json& value) {
+  if (value.is_structured() && value.empty()) return std::unexpected("no setting is given");
+  return recognizer::read_settings_value(value);
+}
+
 template <>
 struct Param<const recognizer::Settings&>
-    : RequiredParam<recognizer::Settings, recognizer::read_settings_value> {};
+    : RequiredParam<recognizer::Settings, read_settings_to_save> {};
 template <>
 struct Param<const std::optional<std::string>&>
     : OptionalParam<std::string, recognizer::read_string_field> {};

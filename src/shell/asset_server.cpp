@@ -47,7 +47,18 @@ std::string_view path_of_address(std::string_view address) {
 std::optional<ServedAsset> serve_asset(const DecodedAssets& assets, std::string_view path) {
   std::string wanted = path.empty() ? std::string(kMainPage) : std::string(path);
   if (!wanted.starts_with('/')) wanted.insert(wanted.begin(), '/');
-  for (std::string candidate : {wanted, wanted + ".html", wanted + "/index.html",
+  if (DecodedFile body = assets.find(wanted)) {
+    return ServedAsset{std::move(body), content_type_for(wanted)};
+  }
+  // A file the pages ask for (a script, a style sheet, an image) that is not there is missing,
+  // not a page to route: answering the main page as HTML would only hide the fault.
+  const std::string_view last_segment = std::string_view(wanted).substr(wanted.rfind('/') + 1);
+  if (last_segment.find('.') != std::string_view::npos) {
+    const std::string_view text = "Not found.";
+    return ServedAsset{std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end()),
+                       "text/plain; charset=utf-8", 404};
+  }
+  for (std::string candidate : {wanted + ".html", wanted + "/index.html",
                                 std::string(kMainPage)}) {
     if (DecodedFile body = assets.find(candidate)) {
       return ServedAsset{std::move(body), content_type_for(candidate)};

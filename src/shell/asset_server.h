@@ -15,6 +15,8 @@ namespace glidemark::shell {
 struct ServedAsset {
   DecodedFile body;  // never null
   std::string content_type;
+  // The HTTP status the page sees: 200, or 404 for a missing file.
+  int status = 200;
 };
 
 // The path of a request address ("glidemark://localhost/index.html?x#y" -> "/index.html"): what
@@ -22,9 +24,10 @@ struct ServedAsset {
 [[nodiscard]] std::string_view path_of_address(std::string_view address);
 
 // The file for `path` (the address's path, without query or fragment): an empty path means
-// "/index.html" and a path without its leading "/" gets one. When the table has no such entry,
-// the path followed by ".html", then followed by "/index.html", then "/index.html" itself answer.
-// Nothing when not even the main page is in the table.
+// "/index.html" and a path without its leading "/" gets one. When the table has no such entry, a
+// path whose last segment has an extension ("/assets/x.js") is answered 404 "Not found."; for
+// any other, the path followed by ".html", then followed by "/index.html", then "/index.html"
+// itself answer. Nothing when not even the main page is in the table.
 [[nodiscard]] std::optional<ServedAsset> serve_asset(const DecodedAssets& assets,
                                                      std::string_view path);
 

@@ -40,9 +40,7 @@ TEST(ServeAsset, FallsBackToHtmlToAFolderPageAndFinallyToTheMainPage) {
       {"hud.html", overlay, "text/html; charset=utf-8"},
       {"/hud", overlay, "text/html; charset=utf-8"},
       {"/docs", folder, "text/html; charset=utf-8"},
-      {"/HUD.html", main_page, "text/html; charset=utf-8"},
       {"/assets/", main_page, "text/html; charset=utf-8"},
-      {"/missing.js", main_page, "text/html; charset=utf-8"},
       {"/assets/page.js", text_of(table.lookup("/assets/page.js")),
        "text/javascript; charset=utf-8"},
   };
@@ -57,6 +55,19 @@ TEST(ServeAsset, FallsBackToHtmlToAFolderPageAndFinallyToTheMainPage) {
   }
 }
 
+TEST(ServeAsset, AMissingFileWithAnExtensionIsNotFoundNotTheMainPage) {
+  const DecodedAssets table(testing::test_pages());
+  for (const char* path : {"/missing.js", "/assets/missing.css", "/HUD.html", "/a.b/c.png"}) {
+    SCOPED_TRACE(path);
+    const auto served = serve_asset(table, path);
+    ASSERT_TRUE(served.has_value());
+    EXPECT_EQ(served->status, 404);
+    EXPECT_EQ(served->content_type, "text/plain; charset=utf-8");
+    EXPECT_EQ(text_of(served), "Not found.");
+  }
+  EXPECT_EQ(serve_asset(table, "/index.html")->status, 200);
+}
+
 TEST(PathOfAddress, KeepsOnlyThePath) {
   EXPECT_EQ(path_of_address("glidemark://localhost/index.html?tab=studio#top"), "/index.html");
   EXPECT_EQ(path_of_address("glidemark://localhost/assets/a.js"), "/assets/a.js");
@@ -66,7 +77,7 @@ TEST(PathOfAddress, KeepsOnlyThePath) {
 }
 
 TEST(ServeAsset, AnswersNothingWithoutAMainPage) {
-  EXPECT_FALSE(serve_asset(DecodedAssets(WebAssetTable()), "/index.html").has_value());
+  EXPECT_FALSE(serve_asset(DecodedAssets(WebAssetTable()), "/settings").has_value());
 }
 
 // Every request for a file shares the one decoding of it, whether the background thread or a

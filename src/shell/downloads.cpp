@@ -47,7 +47,7 @@ gboolean decide_destination(WebKitDownload* download, const gchar* suggested, gp
   keep_text(download, kPath, path);
   // The file is made here, never over one that is there: a folder that refuses it tells why
   // (WebKit itself would only say that the load was cancelled).
-  const int fd = g_open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = g_open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     keep_text(download, kError, g_strerror(errno));
     webkit_download_cancel(download);
@@ -78,11 +78,18 @@ void download_failed(WebKitDownload* download, GError* error, gpointer) {
   }
 }
 
-// After "failed", or on its own once the file is written.
+// After "failed", or on its own once the file is written. What a page saves (a backup holds every
+// gesture's command) is the user's alone, also if the writer replaced the file made for it.
 void download_finished(WebKitDownload* download, gpointer report) {
   const bool failed = g_object_get_data(G_OBJECT(download), kError) != nullptr;
+  const std::string path = kept_text(download, kPath);
+  if (!failed && g_chmod(path.c_str(), 0600) != 0) {
+    std::fprintf(stderr, "[glidemark] the download %s could not be made private: %s
+",
+                 path.c_str(), g_strerror(errno));
+  }
   (*static_cast<ReportDownload*>(report))(download_report(
-      kept_text(download, kOffered), kept_text(download, kPath), g_get_home_dir(),
+      kept_text(download, kOffered), path, g_get_home_dir(),
       failed ? std::optional(kept_text(download, kError)) : std::nullopt));
 }
 

@@ -1,5 +1,9 @@
 #include "store/database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <system_error>
 
@@ -23,6 +27,12 @@ Result<Connection> open_connection(const std::filesystem::path& path) {
   const std::string& name = path.native();
   if (name.find('\0') != std::string::npos) {
     return std::unexpected(std::string("The database path contains a NUL byte."));
+  }
+  // The file holds the gestures' commands: only the user may read it. SQLite gives its journal
+  // files the permissions of the database file.
+  if (const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    (void)::fchmod(fd, 0600);
+    ::close(fd);
   }
   const bool flag_taken = sqlite3_libversion_number() >= kExtendedCodesFlagVersion;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;

@@ -25,6 +25,32 @@ TEST_F(DatabaseTest, CreatesMissingDirectoriesAndTheFile) {
   EXPECT_TRUE(std::filesystem::exists(nested / "glidemark.db"));
 }
 
+TEST_F(DatabaseTest, TheFileAndItsJournalAreTheUsersAlone) {
+  namespace fs = std::filesystem;
+  const auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
+  // A new file, and one left readable by others (as files of earlier versions are).
+  const fs::path fresh = dir() / "fresh";
+  const fs::path older = dir() / "older";
+  fs::create_directories(older);
+  std::ofstream(older / kDatabaseFileName).close();
+  fs::permissions(older / kDatabaseFileName, fs::perms::owner_all | fs::perms::group_read |
+                                                 fs::perms::others_read);
+  for (const fs::path& folder : {fresh, older}) {
+    SCOPED_TRACE(folder.string());
+    auto db = open_database(folder);
+    ASSERT_TRUE(db.has_value()) << db.error();
+    EXPECT_EQ(fs::status(folder / kDatabaseFileName).permissions(), owner_only);
+    // A journal that a write leaves behind while it runs.
+    (*db)->with_connection([](sqlite3* connection) {
+      sqlite3_exec(connection, "PRAGMA journal_mode=PERSIST; CREATE TABLE t(x);", nullptr,
+                   nullptr, nullptr);
+    });
+    const fs::path journal = folder / (std::string(kDatabaseFileName) + "-journal");
+    ASSERT_TRUE(fs::exists(journal));
+    EXPECT_EQ(fs::status(journal).permissions(), owner_only);
+  }
+}
+
 TEST_F(DatabaseTest, WithoutADirectoryOpensInTheCurrentDirectory) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir());

@@ -1,23 +1,33 @@
 // The card under the overlay's drawing once it is recognised: the matched gesture with its
 // score (and, when its action failed, that and why), or the closest one with a small meter in
-// the tone its score has against that gesture's threshold, or that nothing matched.
+// the tone its score has against that gesture's threshold, or that nothing matched. It enters and
+// leaves by CSS animations; onLeft is called once it has left.
 
-import { motion } from "framer-motion";
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
+import { springTiming } from "../shared/spring";
 import type { HudResult } from "./hud-state";
 
-export function ResultCard({ result, actionFailure }: { result: HudResult; actionFailure: string | null }) {
+const spring = springTiming(480, 30);
+
+export interface ResultCardProps {
+  result: HudResult;
+  actionFailure: string | null;
+  leaving: boolean;
+  onLeft: () => void;
+}
+
+export function ResultCard({ result, actionFailure, leaving, onLeft }: ResultCardProps) {
   return (
-    <motion.div
+    <div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20/0.88)] px-4 py-3 backdrop-blur-[24px]"
-      initial={{ opacity: 0, y: 10, scale: 0.96 }}
-      animate={{ opacity: 1, y: 0, scale: 1 }}
-      exit={{ opacity: 0, y: 6 }}
-      transition={{ type: "spring", stiffness: 480, damping: 30 }}
+      style={{ animation: `${leaving ? "card-leave" : "card-enter"} ${spring.durationMs}ms ${spring.easing} both` }}
+      onAnimationEnd={(e) => {
+        if (leaving && e.target === e.currentTarget) onLeft();
+      }}
     >
       {result.matched ? <Matched result={result} actionFailure={actionFailure} /> : <Missed result={result} />}
-    </motion.div>
+    </div>
   );
 }
 

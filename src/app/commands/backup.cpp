@@ -73,9 +73,11 @@ Result<ConfigFile> read_config_value(const Json& value) {
   return file;
 }
 
-// An entry worth a gesture: at least two points and a name that is not all white space.
-bool importable(const recognizer::BindingInput& input) {
-  return input.points.size() >= 2 && !actions::trim_white_space(input.name).empty();
+// An entry worth a gesture: at least two points, a name that is not all white space, and values
+// a gesture may hold (check_binding_input).
+bool importable(const recognizer::BindingInput& entry) {
+  return entry.points.size() >= 2 && !actions::trim_white_space(entry.name).empty() &&
+         check_binding_input(entry).has_value();
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ struct ConfigFile {
 // Appends the entries of the backup `json` as new bindings and answers how many. Refuses an
 // unreadable text ("That doesn't look like a Glidemark backup.") and a version other than 1
 // ("That backup came from a newer version of Glidemark."), importing nothing. Skips entries
-// with fewer than 2 points or a blank name; an entry that was off comes back off. Stores the rest
-// in one transaction: a store failure stores none of them and is the answer, with no event;
-// otherwise emits "bindings:changed" once, after the commit, also when nothing was added.
+// whose values a gesture may not hold (check_binding_input in bindings.h) and entries with fewer
+// than 2 points or a blank name; an entry that was off comes back off. Stores the rest in one
+// transaction: a store failure stores none of them and is the answer, with no event; otherwise
+// emits "bindings:changed" once, after the commit, also when nothing was added.
 [[nodiscard]] Answer import_config(platform::AppHandle& app, AppState& state,
                                    const std::string& json);
 

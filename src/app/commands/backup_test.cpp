@@ -181,13 +181,20 @@ TEST_F(BackupCommands, RefusedTextsImportNothingAndEmitNothing) {
   EXPECT_THAT(app_->events(), IsEmpty());
 }
 
-TEST_F(BackupCommands, ImportSkipsShortAndBlankEntriesAndKeepsNamesAsWritten) {
+TEST_F(BackupCommands, ImportSkipsShortBlankAndOutOfRangeEntriesAndKeepsNamesAsWritten) {
   const std::string text =
+      std::string()+
       R"([1, 9223372036854775807, [)"
       R"({"name":" padded ","points":[[0,0],[1,1]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true,"extra":{}},)"
       R"({"name":"one point","points":[[0,0]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true},)"
       R"({"name":" \u3000\t","points":[[0,0],[1,1]],"action":["launch","/x"],"threshold":1,"rotation_invariant":true},)"
-      R"(["array form",[[0,0],[1,1],[2,2]],[1],["shell","ls"],-3,false]]])";
+      R"(["array form",[[0,0],[1,1],[2,2]],[1],["shell","ls"],0.5,false],)"
+      // Values a gesture may not hold: skipped like the short and blank ones.
+      R"(["below zero",[[0,0],[1,1]],[],["shell","ls"],-3,false],)"
+      R"(["above one",[[0,0],[1,1]],[],["shell","ls"],1.5,false],)"
+      R"(["break past the end",[[0,0],[1,1]],[2],["shell","ls"],0.5,false],)"
+      R"(["breaks going back",[[0,0],[1,1],[2,2],[3,3]],[2,1],["shell","ls"],0.5,false],)"
+      R"([")" + std::string(201, 'n') + R"(",[[0,0],[1,1]],[],["shell","ls"],0.5,false]]])";
   EXPECT_EQ(call("import_config", json_arg(text)).json(), "2");
   const auto stored = stored_bindings();
   std::vector<std::string> names;

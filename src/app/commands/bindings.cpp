@@ -1,5 +1,8 @@
 #include "app/commands/bindings.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "recognizer/json_forms.h"
@@ -18,6 +21,27 @@ Answer changed(platform::AppHandle& app, const store::Result<void>& change) {
 
 }  // namespace
 
+std::expected<void, std::string> check_binding_input(const recognizer::BindingInput& input) {
+  if (!(input.threshold >= 0.0 && input.threshold <= 1.0)) {
+    return std::unexpected("A gesture's sensitivity must be between 0 and 1.");
+  }
+  // Characters of UTF-8 text: every byte but the continuation bytes starts one.
+  const auto characters = std::ranges::count_if(
+      input.name, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  if (static_cast<std::size_t>(characters) > kMaxNameLength) {
+    return std::unexpected("A gesture's name can be at most " + std::to_string(kMaxNameLength) +
+                           " characters long.");
+  }
+  std::uint64_t previous = 0;
+  for (const std::uint64_t start : input.breaks) {
+    if (start <= previous || start >= input.points.size()) {
+      return std::unexpected("A gesture's strokes must each start at a later point of its shape.");
+    }
+    previous = start;
+  }
+  return {};
+}
+
 Answer list_bindings(AppState& state) {
   auto bindings = store::load_bindings(*state.db);
   if (!bindings) return reply_error(std::move(bindings.error()));
@@ -30,6 +54,7 @@ Answer list_bindings(AppState& state) {
 
 Answer create_binding(platform::AppHandle& app, AppState& state,
                       const recognizer::BindingInput& input) {
+  if (auto valid = check_binding_input(input); !valid) return reply_error(std::move(valid.error()));
   auto binding = store::insert_binding(*state.db, input);
   if (!binding) return reply_error(std::move(binding.error()));
   emit_event(app, kBindingsChanged);
@@ -38,6 +63,7 @@ Answer create_binding(platform::AppHandle& app, AppState& state,
 
 Answer update_binding(platform::AppHandle& app, AppState& state, const std::string& id,
                       const recognizer::BindingInput& input) {
+  if (auto valid = check_binding_input(input); !valid) return reply_error(std::move(valid.error()));
   auto updated = store::update_binding(*state.db, id, input);
   if (!updated) return reply_error(std::move(updated.error()));
   if (!*updated) return reply_error(kGestureGone);

@@ -3,6 +3,8 @@
 // failure is answered with the store's text and emits nothing. Run by the dispatcher's lane.
 #pragma once
 
+#include <cstddef>
+#include <expected>
 #include <string>
 
 #include "app/app_state.h"
@@ -13,6 +15,17 @@ namespace glidemark::app::commands {
 
 inline constexpr const char* kBindingsChanged = "bindings:changed";
 inline constexpr const char* kGestureGone = "That gesture no longer exists.";
+
+// The longest name a gesture may have, in characters.
+inline constexpr std::size_t kMaxNameLength = 200;
+
+// Whether `input` may be stored: its threshold within [0, 1], its name at most
+// kMaxNameLength characters, its breaks increasing and each inside the points (after the first).
+// Failure, a sentence for the user: "A gesture's sensitivity must be between 0 and 1.", "A
+// gesture's name can be at most 200 characters long.", "A gesture's strokes must each start at
+// a later point of its shape.".
+[[nodiscard]] std::expected<void, std::string> check_binding_input(
+    const recognizer::BindingInput& input);
 
 // Every binding, newest first, as a JSON array of Binding objects.
 [[nodiscard]] Answer list_bindings(AppState& state);

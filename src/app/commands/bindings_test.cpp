@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/testing/command_fixture.h"
 #include "recognizer/json_forms.h"
 #include "store/testing/store_fixture.h"
@@ -40,6 +43,46 @@ TEST_F(BindingCommands, CreateStoresTheInputUnchangedAndAnswersTheNewBinding) {
   EXPECT_EQ(b.created_at, b.updated_at);
   EXPECT_EQ(called.json(), *recognizer::write_binding(b));
   EXPECT_EQ(call("list_bindings").json(), "[" + *recognizer::write_binding(b) + "]");
+}
+
+TEST_F(BindingCommands, ValuesAGestureMayNotHoldAreRefusedByCreateAndUpdate) {
+  const std::string kept = add_binding(gesture("Kept"));
+  const char* sensitivity = "A gesture's sensitivity must be between 0 and 1.";
+  const char* strokes = "A gesture's strokes must each start at a later point of its shape.";
+  const struct Case {
+    const char* name;
+    std::function<void(recognizer::BindingInput&)> change;
+    std::string error;
+  } cases[] = {
+      {"below zero", [](auto& in) { in.threshold = -0.01; }, sensitivity},
+      {"above one", [](auto& in) { in.threshold = 1.5; }, sensitivity},
+      {"a name too long", [](auto& in) { in.name = std::string(201, 'n'); },
+       "A gesture's name can be at most 200 characters long."},
+      {"a break at the first point", [](auto& in) { in.breaks = {0}; }, strokes},
+      {"a break past the last point", [](auto& in) { in.breaks = {in.points.size()}; }, strokes},
+      {"breaks going back", [](auto& in) { in.breaks = {3, 2}; }, strokes},
+      {"a break twice", [](auto& in) { in.breaks = {2, 2}; }, strokes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recognizer::BindingInput input = gesture("Changed");
+    c.change(input);
+    EXPECT_EQ(call("create_binding", R"({"input":)" + input_json(input) + "}").error(), c.error);
+    EXPECT_EQ(call("update_binding", R"({"id":")" + kept + R"(","input":)" + input_json(input) + "}")
+                  .error(),
+              c.error);
+  }
+  ASSERT_EQ(stored_bindings().size(), 1u);
+  EXPECT_EQ(stored_bindings()[0].name, "Kept");
+  EXPECT_THAT(app_->events(), IsEmpty());
+
+  // The edges themselves are fine: 0 and 1, a name of 200 characters (not bytes).
+  recognizer::BindingInput edge = gesture("\u00e9");
+  edge.name = "";
+  for (int i = 0; i < 200; ++i) edge.name += "\u00e9";
+  edge.threshold = 1.0;
+  call("create_binding", R"({"input":)" + input_json(edge) + "}").json();
+  EXPECT_EQ(stored_bindings().size(), 2u);
 }
 
 TEST_F(BindingCommands, TwoCreatesWithOneInputMakeTwoBindings) {

@@ -35,9 +35,9 @@ class SettingsCommands : public CommandTest {
   }
 };
 
-TEST_F(SettingsCommands, AnEmptyObjectSavesTheDefaultsWithoutRegisteringTheHotkeyAgain) {
+TEST_F(SettingsCommands, TheDefaultsSaveWithoutRegisteringTheHotkeyAgain) {
   EXPECT_EQ(call("get_settings").json(), kDefaults);
-  const auto called = call("save_settings", R"({"settings":{}})");
+  const auto called = call("save_settings", R"({"settings":{"onboarded":false}})");
   EXPECT_EQ(called.json(), kDefaults);
   EXPECT_THAT(called.events_before_answer, ElementsAre("settings:changed"));
   EXPECT_EQ(app_->events().at(0).payload_json, kDefaults);
@@ -151,6 +151,19 @@ TEST_F(SettingsCommands, TheAutostartEntryAppearsAndDisappearsUnderHome) {
   } else {
     ::unsetenv("HOME");
   }
+}
+
+TEST_F(SettingsCommands, AnEmptyRecordIsRefusedRatherThanResettingEverySetting) {
+  call("save_settings", R"({"settings":{"onboarded":true,"threshold":0.9}})").json();
+  app_->clear();
+  for (const char* empty : {R"({"settings":{}})", R"({"settings":[]})"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(call("save_settings", empty).error(),
+              "The argument \"settings\" of the command \"save_settings\" is invalid: no setting "
+              "is given.");
+  }
+  EXPECT_THAT(call("get_settings").json(), ::testing::HasSubstr(R"("onboarded":true)"));
+  EXPECT_THAT(app_->events(), IsEmpty());
 }
 
 TEST_F(SettingsCommands, ARefusedLoginEntryIsTheAnswerAndNothingIsStored) {

@@ -14,17 +14,22 @@
   "use strict";
   const config = /*@shell-config*/ null;
   const handler = window.webkit.messageHandlers[config.handler];
+  // Taken now, before any page script runs: a page that later wraps JSON.stringify or replaces
+  // postMessage sees neither the key nor the calls.
+  const post = handler.postMessage.bind(handler);
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
   const listeners = new Map();
 
   const asText = (failure) =>
     typeof failure === "string" ? failure : String(failure && failure.message !== undefined ? failure.message : failure);
 
   const call = (command, args) =>
-    handler.postMessage(JSON.stringify({ key: config.key, command, args: args === undefined ? {} : args })).then(
+    post(stringify({ key: config.key, command, args: args === undefined ? {} : args })).then(
       (reply) => {
-        const answer = JSON.parse(reply);
+        const answer = parse(reply);
         if (Object.prototype.hasOwnProperty.call(answer, "error")) throw answer.error;
-        return JSON.parse(answer.ok);
+        return parse(answer.ok);
       },
       (failure) => {
         throw asText(failure);
@@ -32,7 +37,7 @@
     );
 
   const deliver = (event, payloadJson) => {
-    const payload = JSON.parse(payloadJson);
+    const payload = parse(payloadJson);
     for (const listener of Array.from(listeners.values())) {
       if (listener.event !== event) continue;
       try {

@@ -145,7 +145,7 @@ it("turns the practice circle positive when it passes, also while the trackpad i
     page.evaluate(() => {
       const trail = window.__draws.filter((o) => o.layer === "trail");
       const repaint = trail.slice(trail.map((o) => o.op).lastIndexOf("clear") + 1);
-      return repaint.some((o) => o.color?.startsWith("rgba(22, 128, 88,"));
+      return repaint.some((o) => o.color === "#168058" || o.color?.startsWith("rgba(22, 128, 88,"));
     });
   await expect.poll(lastRepaintPositive).toBe(true);
   await page.close();

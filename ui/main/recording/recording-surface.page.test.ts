@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
 import { dragOnCanvas } from "../../testing/mouse";
+import type { Locator } from "playwright-core";
 import type { Point } from "../../shared/records";
 
 const session = 7;
@@ -54,6 +55,34 @@ it("opens a session on mount, shows the live stroke and hands on the finished on
   await page().getByRole("button", { name: "Draw again" }).click();
   await listening().waitFor();
   expect((await commands()).at(-1)).toEqual({ command: "arm_recording" });
+});
+
+it("keeps the Draw again button and the invitation off the finished shape", async () => {
+  await whenListening();
+  // A ring over the middle of the surface, as the presets draw.
+  const ring = Array.from({ length: 33 }, (_, i) => {
+    const a = (i / 32) * 2 * Math.PI;
+    return { x: 0.5 + 0.32 * Math.cos(a), y: 0.5 + 0.32 * Math.sin(a) };
+  });
+  await emit("record:begin");
+  await emit("record:end", { points: ring, breaks: [] });
+  const canvas = (await page().locator("canvas").first().boundingBox())!;
+  const shape = {
+    left: canvas.x + 0.18 * canvas.width,
+    right: canvas.x + 0.82 * canvas.width,
+    top: canvas.y + 0.18 * canvas.height,
+    bottom: canvas.y + 0.82 * canvas.height,
+  };
+  const offTheShape = async (locator: Locator) => {
+    const b = (await locator.boundingBox())!;
+    return b.x >= shape.right || b.x + b.width <= shape.left || b.y >= shape.bottom || b.y + b.height <= shape.top;
+  };
+  const again = page().getByRole("button", { name: "Draw again" });
+  expect(await offTheShape(again)).toBe(true);
+  // Listening again with the shape still shown.
+  await again.click();
+  await listening().waitFor();
+  expect(await offTheShape(page().getByText("Draw on your trackpad"))).toBe(true);
 });
 
 // Whether the trail canvas has anything painted on it.

@@ -104,12 +104,30 @@ describe("trail drawing", () => {
     expect(second.color).not.toBe(lightTrailHot);
   });
 
-  it("draws a dimmed trail as one thin faint layer and no head", async () => {
-    await render({ points: zigzag, dimmed: true });
-    const ops = await drawn();
-    expect(trail(ops).filter((o) => o.op === "segment").map((o) => o.width)).toEqual(Array(zigzag.length - 1).fill(5));
-    expect(head(ops)).toEqual([{ layer: "head", op: "clear" }]);
-  });
+  it.each(["light", "dark"] as const)(
+    "draws a dimmed trail as one thin layer and no head, at 3:1 or more against the surface in the %s theme",
+    async (theme) => {
+      await page().evaluate((t) => window.__canvasPage.applyTheme(t), theme);
+      await render({ points: zigzag, dimmed: true });
+      await page().evaluate(() => new Promise(requestAnimationFrame));
+      const segments = trail(await drawn()).filter((o) => o.op === "segment");
+      expect(segments.slice(-(zigzag.length - 1)).map((o) => o.width)).toEqual(Array(zigzag.length - 1).fill(3));
+      expect(head(await drawn()).filter((o) => o.op !== "clear")).toEqual([]);
+      // The surface: the box's tint over the page behind it.
+      const ratio = await page().evaluate((line) => {
+        const rgba = (text: string) => (text.match(/[\d.]+/g) ?? []).map(Number);
+        const over = (top: number[], under: number[]) => under.slice(0, 3).map((c, i) => top[i] * (top[3] ?? 1) + c * (1 - (top[3] ?? 1)));
+        const box = document.querySelector("canvas")!.parentElement!;
+        const surface = over(rgba(getComputedStyle(box).backgroundColor), rgba(getComputedStyle(document.body).backgroundColor));
+        const hex = line.match(/[0-9a-f]{2}/gi)!.map((h) => parseInt(h, 16));
+        const lum = (c: number[]) =>
+          c.map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)).reduce((a, v, i) => a + v * [0.2126, 0.7152, 0.0722][i], 0);
+        const [a, b] = [lum(hex), lum(surface)].sort((x, y) => y - x);
+        return (a + 0.05) / (b + 0.05);
+      }, segments.at(-1)!.color!);
+      expect(ratio).toBeGreaterThanOrEqual(3);
+    },
+  );
 });
 
 describe("mouse drawing", () => {

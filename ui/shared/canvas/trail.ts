@@ -42,8 +42,12 @@ const trailLayers: readonly Layer[] = [
   { width: 7, alpha: 0.24, blur: 5 },
   { width: 3, alpha: 1, blur: 0 },
 ];
-const dimmedLayers: readonly Layer[] = [{ width: 5, alpha: 0.16, blur: 0 }];
-const dimmedAlpha = 0.35;
+// A dimmed trail (the last shape, shown while the surface waits) is one thin solid line without
+// glow, in the tone's darker end: the cool end for the accent (its hot end is too pale on a light
+// surface), the outcome's colour otherwise. Quieter than a live trail, yet at 3:1 or more against
+// the surface in either theme.
+const dimmedLayers: readonly Layer[] = [{ width: 3, alpha: 1, blur: 0 }];
+const dimmedHeat = (tone: TrailTone) => (tone === "accent" ? 0 : 1);
 
 export function freshTrailMemory(): TrailMemory {
   return { palette: null, count: 0, first: null, key: "", longest: 1 };
@@ -133,7 +137,6 @@ export function drawTrail(canvas: HTMLCanvasElement, memory: TrailMemory, input:
   ctx.lineCap = "round";
   ctx.lineJoin = "round";
   const layers = dimmed ? dimmedLayers : trailLayers;
-  const k = dimmed ? dimmedAlpha : 1;
   const glow = mixColor(palette, 0.5, 0.5);
   const isBreak = new Set(breaks);
   const start = incremental ? memory.count - 1 : 0;
@@ -151,7 +154,7 @@ export function drawTrail(canvas: HTMLCanvasElement, memory: TrailMemory, input:
       ctx.lineWidth = layer.width;
       ctx.shadowBlur = layer.blur;
       ctx.shadowColor = layer.blur > 0 ? glow : "transparent";
-      ctx.strokeStyle = mixColor(palette, heat, layer.alpha * k);
+      ctx.strokeStyle = mixColor(palette, dimmed ? dimmedHeat(tone) : heat, layer.alpha);
       ctx.beginPath();
       ctx.moveTo(ax, ay);
       ctx.lineTo(bx, by);
