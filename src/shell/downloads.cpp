@@ -84,8 +84,7 @@ void download_finished(WebKitDownload* download, gpointer report) {
   const bool failed = g_object_get_data(G_OBJECT(download), kError) != nullptr;
   const std::string path = kept_text(download, kPath);
   if (!failed && g_chmod(path.c_str(), 0600) != 0) {
-    std::fprintf(stderr, "[glidemark] the download %s could not be made private: %s
-",
+    std::fprintf(stderr, "[glidemark] the download %s could not be made private: %s\n",
                  path.c_str(), g_strerror(errno));
   }
   (*static_cast<ReportDownload*>(report))(download_report(
