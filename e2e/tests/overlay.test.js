@@ -16,28 +16,13 @@ import { By } from "selenium-webdriver";
 import { startDesktop } from "../lib/desktop.js";
 import { sessionPages } from "../lib/pages.js";
 import { hudTitle, lines } from "../lib/program.js";
-import { createTrackpad, pathPoints } from "../lib/trackpad.js";
+import { circleGesture, drawnCircle, zigzag } from "../lib/drawings.js";
+import { createTrackpad } from "../lib/trackpad.js";
 import { mainPageUrl, startSession } from "../lib/webdriver.js";
 
 const screenshots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
 const WAIT_MS = 15000;
 
-// Points on a circle, clockwise on screen from its right-hand side.
-const circle = (count, cx, cy, r) =>
-  pathPoints(count, (t) => ({ x: cx + r * Math.cos(2 * Math.PI * t), y: cy + r * Math.sin(2 * Math.PI * t) }));
-
-const circleGesture = {
-  name: "Circle",
-  points: circle(32, 0.5, 0.5, 0.3),
-  breaks: [],
-  action: { type: "shell", command: "true" },
-  threshold: 0.8,
-  rotation_invariant: false,
-};
-// The same shape drawn smaller and off centre matches it.
-const drawnCircle = circle(40, 0.45, 0.52, 0.2);
-// A zig-zag across the pad is nothing like it.
-const zigzag = pathPoints(41, (t) => ({ x: 0.15 + 0.7 * t, y: 0.35 + 0.3 * Math.abs(((t * 4) % 2) - 1) }));
 
 // Runs in the overlay's page: from now on it records what the page hears of the drawing: the
 // points, the results, and the names of the other events, in order.

@@ -1,21 +1,29 @@
 // The overlay's root component, a thin layer over hudReducer. The state lives in a ref: each
 // event goes through the reducer, and the page renders only when hudNeedsRender says so.
 // Points in between go straight to the trail canvas, one segment each.
+//
+// Its motion is CSS alone (the keyframes of the style sheet, springs as linear() easings): the
+// browser runs it with no script per frame, and the page carries no animation library. The
+// panel and the result card stay mounted while they leave, until their leave animation ends.
 
-import { AnimatePresence, motion } from "framer-motion";
-import { useEffect, useReducer, useRef } from "react";
+import { useEffect, useReducer, useRef, type CSSProperties } from "react";
 import { flushSync } from "react-dom";
 import { api } from "../shared/api";
 import { StrokeCanvas, type StrokeCanvasHandle } from "../shared/canvas/stroke-canvas";
 import { subscribe } from "../shared/events";
 import { hotkeyLabel } from "../shared/keys";
 import type { MatchResult, Point, Settings } from "../shared/records";
+import { springTiming } from "../shared/spring";
 import { surfaceAspect } from "../shared/surface";
 import { applyTheme } from "../shared/theme";
 import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent } from "./hud-state";
 import { ResultCard } from "./result-card";
+import { useLeaving } from "./use-leaving";
 
-const forever = { repeat: Infinity, ease: "easeInOut" } as const;
+const panelSpring = springTiming(460, 34);
+const panelMotion = (leaving: boolean): CSSProperties => ({
+  animation: `${leaving ? "panel-leave" : "panel-enter"} ${panelSpring.durationMs}ms ${panelSpring.easing} both`,
+});
 
 export function HudApp() {
   const state = useRef(initialHudState);
@@ -62,70 +70,57 @@ export function HudApp() {
   }, []);
 
   const { points, breaks, result, shown, hotkey, captureError } = state.current;
+  const panel = useLeaving(shown ? true : null);
+  const card = useLeaving(result);
   return (
     <div className="fixed inset-0 flex items-center justify-center">
-      <AnimatePresence>
-        {shown && (
-          <motion.div
-            key="backdrop"
-            className="pointer-events-none absolute inset-0"
-            style={{
-              background:
-                "radial-gradient(ellipse at center, rgb(0 0 0 / 0.42) 0%, rgb(0 0 0 / 0.16) 55%, transparent 78%)",
-            }}
-            initial={{ opacity: 0 }}
-            animate={{ opacity: 1 }}
-            exit={{ opacity: 0 }}
-            transition={{ duration: 0.14 }}
-          />
-        )}
-        {shown && (
-          <motion.div
-            key="panel"
-            className="relative flex flex-col items-center gap-3"
-            style={{ width: "max(380px, min(46vw, 560px))" }}
-            initial={{ opacity: 0, scale: 0.96 }}
-            animate={{ opacity: 1, scale: 1 }}
-            exit={{ opacity: 0, scale: 0.98 }}
-            transition={{ type: "spring", stiffness: 460, damping: 34 }}
+      <div
+        className="pointer-events-none absolute inset-0 transition-opacity duration-[140ms]"
+        style={{
+          opacity: shown ? 1 : 0,
+          background: "radial-gradient(ellipse at center, rgb(0 0 0 / 0.42) 0%, rgb(0 0 0 / 0.16) 55%, transparent 78%)",
+        }}
+      />
+      {panel.value && (
+        <div
+          className="relative flex flex-col items-center gap-3"
+          style={{ width: "max(380px, min(46vw, 560px))", ...panelMotion(panel.leaving) }}
+          onAnimationEnd={(e) => {
+            if (panel.leaving && e.target === e.currentTarget) panel.settle();
+          }}
+        >
+          <div
+            className="relative w-full overflow-hidden rounded-[22px] border border-white/10 bg-[rgb(10_10_14/0.72)] shadow-[0_32px_90px_rgb(0_0_0/0.55)] backdrop-blur-[24px]"
+            style={{ aspectRatio: surfaceAspect }}
           >
-            <div
-              className="relative w-full overflow-hidden rounded-[22px] border border-white/10 bg-[rgb(10_10_14/0.72)] shadow-[0_32px_90px_rgb(0_0_0/0.55)] backdrop-blur-[24px]"
-              style={{ aspectRatio: surfaceAspect }}
+            <StrokeCanvas
+              ref={canvas}
+              points={points}
+              breaks={breaks}
+              interactive={false}
+              tone={hudTone(result)}
+              className="rounded-none! border-0! bg-transparent!"
             >
-              <StrokeCanvas
-                ref={canvas}
-                points={points}
-                breaks={breaks}
-                interactive={false}
-                tone={hudTone(result)}
-                className="rounded-none border-0 bg-transparent"
-              >
-                {points.length === 0 && !result && captureError && (
-                  <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5 px-10 text-center">
-                    <div className="text-[15px] font-medium text-white/85">No trackpad to draw on</div>
-                    <div className="text-[13px] text-white/65 first-letter:uppercase">{captureError}</div>
-                    <div className="mt-1 text-[12px] text-white/40">{hotkeyLabel(hotkey)} again to close</div>
+              {points.length === 0 && !result && captureError && (
+                <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5 px-10 text-center">
+                  <div className="text-[15px] font-medium text-white/85">No trackpad to draw on</div>
+                  <div className="text-[13px] text-white/65 first-letter:uppercase">{captureError}</div>
+                  <div className="mt-1 text-[12px] text-white/40">{hotkeyLabel(hotkey)} again to close</div>
+                </div>
+              )}
+              {points.length === 0 && !result && !captureError && (
+                <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5">
+                  <div className="text-[15px] font-medium text-white/85 opacity-40 [animation:hint-pulse_2s_ease-in-out_infinite]">
+                    Draw your gesture
                   </div>
-                )}
-                {points.length === 0 && !result && !captureError && (
-                  <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5">
-                    <motion.div
-                      className="text-[15px] font-medium text-white/85"
-                      animate={{ opacity: [0.4, 0.8, 0.4] }}
-                      transition={{ duration: 2, ...forever }}
-                    >
-                      Draw your gesture
-                    </motion.div>
-                    <div className="text-[12px] text-white/40">{hotkeyLabel(hotkey)} again to cancel</div>
-                  </div>
-                )}
-              </StrokeCanvas>
-            </div>
-            <AnimatePresence>{result && <ResultCard key="result" result={result} />}</AnimatePresence>
-          </motion.div>
-        )}
-      </AnimatePresence>
+                  <div className="text-[12px] text-white/40">{hotkeyLabel(hotkey)} again to cancel</div>
+                </div>
+              )}
+            </StrokeCanvas>
+          </div>
+          {card.value && <ResultCard result={card.value} leaving={card.leaving} onLeft={card.settle} />}
+        </div>
+      )}
     </div>
   );
 }

@@ -1,21 +1,30 @@
 // The card under the overlay's drawing once it is recognised: the matched gesture with its
-// score, or the closest one with a small meter, or that nothing matched.
+// score, or the closest one with a small meter, or that nothing matched. It enters and leaves
+// by CSS animations; onLeft is called once it has left.
 
-import { motion } from "framer-motion";
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
+import { springTiming } from "../shared/spring";
 
-export function ResultCard({ result }: { result: MatchResult }) {
+const spring = springTiming(480, 30);
+
+export interface ResultCardProps {
+  result: MatchResult;
+  leaving: boolean;
+  onLeft: () => void;
+}
+
+export function ResultCard({ result, leaving, onLeft }: ResultCardProps) {
   return (
-    <motion.div
+    <div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20/0.88)] px-4 py-3 backdrop-blur-[24px]"
-      initial={{ opacity: 0, y: 10, scale: 0.96 }}
-      animate={{ opacity: 1, y: 0, scale: 1 }}
-      exit={{ opacity: 0, y: 6 }}
-      transition={{ type: "spring", stiffness: 480, damping: 30 }}
+      style={{ animation: `${leaving ? "card-leave" : "card-enter"} ${spring.durationMs}ms ${spring.easing} both` }}
+      onAnimationEnd={(e) => {
+        if (leaving && e.target === e.currentTarget) onLeft();
+      }}
     >
       {result.matched ? <Matched result={result} /> : <Missed result={result} />}
-    </motion.div>
+    </div>
   );
 }
 

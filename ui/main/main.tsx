@@ -1,4 +1,4 @@
-import { mountPage } from "../shared/page";
 import { App } from "./app";
+import { mountMainPage } from "./mount-main-page";
 
-mountPage(<App />);
+mountMainPage(<App />);

@@ -1,23 +1,20 @@
-// Starts a page: loads the shared style sheet, makes the page's animations follow the system's
-// reduced-motion preference, and renders the page's root component into the element "root".
+// Starts a page: loads the shared style sheet (which also shortens every CSS animation under
+// reduced motion), makes the page's CSS animations stand still while its window is hidden, and
+// renders the page's root component into the element "root".
 
 import "./styles.css";
-import { MotionGlobalConfig } from "framer-motion";
 import type { ReactElement } from "react";
 import { createRoot } from "react-dom/client";
 
-// The style sheet shortens CSS animations under reduced motion; this does the same for every
-// Framer Motion animation of the page at once: each one jumps to its end state.
-function followReducedMotion(): void {
-  const query = window.matchMedia("(prefers-reduced-motion: reduce)");
-  const apply = () => {
-    MotionGlobalConfig.skipAnimations = query.matches;
-  };
+// The root element carries "data-page-hidden" while the page's window is hidden; the style sheet
+// pauses every CSS animation under it, so an endless one costs nothing until the window shows.
+function markHidden(): void {
+  const apply = () => document.documentElement.toggleAttribute("data-page-hidden", document.visibilityState === "hidden");
   apply();
-  query.addEventListener("change", apply);
+  document.addEventListener("visibilitychange", apply);
 }
 
 export function mountPage(root: ReactElement): void {
-  followReducedMotion();
+  markHidden();
   createRoot(document.getElementById("root")!).render(root);
 }

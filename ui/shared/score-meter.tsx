@@ -1,8 +1,10 @@
 // A match score as a bar with its percentage, coloured by how it reads against the threshold.
+// The fill moves like a spring through CSS alone (the overlay's page uses the meter too and
+// carries no animation library, nor class merging: its classes never conflict).
 
-import { motion } from "framer-motion";
-import { joinClasses } from "./classes";
+import { clsx } from "clsx";
 import { scoreTone, type ScoreTone } from "./score-tone";
+import { springTiming } from "./spring";
 
 export interface ScoreMeterProps {
   score: number;
@@ -22,6 +24,12 @@ const toneFill: Record<ScoreTone, string> = {
   caution: "bg-caution",
   critical: "bg-critical",
 };
+const spring = springTiming(260, 30);
+// Grows from nothing when it first shows, then follows each new score.
+const fillMotion = {
+  animation: `meter-grow ${spring.durationMs}ms ${spring.easing}`,
+  transition: `width ${spring.durationMs}ms ${spring.easing}`,
+};
 
 export function ScoreMeter({ score, threshold, label, sublabel, size = "md" }: ScoreMeterProps) {
   const percent = Math.round(score * 100);
@@ -37,7 +45,7 @@ export function ScoreMeter({ score, threshold, label, sublabel, size = "md" }: S
             {sublabel !== undefined && <div className="truncate text-[12.5px] text-muted">{sublabel}</div>}
           </div>
           <div
-            className={joinClasses(
+            className={clsx(
               "shrink-0 font-semibold",
               size === "md" ? "text-[20px]" : "text-[15px]",
               toneText[tone],
@@ -53,14 +61,9 @@ export function ScoreMeter({ score, threshold, label, sublabel, size = "md" }: S
         aria-valuemin={0}
         aria-valuemax={100}
         aria-label={label !== undefined ? `${label} match` : "Match score"}
-        className={joinClasses("relative w-full rounded-full bg-hairline/10", size === "md" ? "h-2" : "h-1.5")}
+        className={clsx("relative w-full rounded-full bg-hairline/10", size === "md" ? "h-2" : "h-1.5")}
       >
-        <motion.div
-          className={joinClasses("h-full rounded-full", toneFill[tone])}
-          initial={{ width: 0 }}
-          animate={{ width: `${percent}%` }}
-          transition={{ type: "spring", stiffness: 260, damping: 30 }}
-        />
+        <div className={clsx("h-full rounded-full", toneFill[tone])} style={{ width: `${percent}%`, ...fillMotion }} />
         {threshold !== undefined && (
           <div
             aria-hidden

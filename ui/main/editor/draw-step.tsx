@@ -26,7 +26,6 @@ export function DrawStep({ points, breaks, capture, onStroke, onPreset }: DrawSt
           points={points}
           breaks={breaks}
           live={capture.live}
-          liveBreaks={capture.liveBreaks}
           armed={capture.armed}
           onArm={capture.arm}
           onStroke={onStroke}

@@ -53,7 +53,6 @@ export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemo
           points={drawn.points}
           breaks={drawn.breaks}
           live={capture.live}
-          liveBreaks={capture.liveBreaks}
           armed={capture.armed}
           onArm={capture.arm}
           onStroke={onStroke}

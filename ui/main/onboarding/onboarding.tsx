@@ -84,13 +84,9 @@ export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: Onboar
 function Welcome({ onStart }: { onStart: () => void }) {
   return (
     <div className="flex w-full max-w-[420px] flex-col items-center text-center">
-      <motion.div
-        className="mb-6"
-        animate={{ y: [0, -7, 0] }}
-        transition={{ duration: 3.4, repeat: Infinity, ease: "easeInOut" }}
-      >
+      <div className="bob mb-6 [--bob-distance:7px] [--bob-duration:3.4s]">
         <GestureThumbnail points={presetById("circle")!.points} size={84} strokeWidth={6} animate glow />
-      </motion.div>
+      </div>
       <h1 className="text-[27px] leading-tight font-semibold">
         Draw a shape.
         <br />

@@ -37,7 +37,23 @@ const noStroke = { live: [], liveBreaks: [] };
  * listens nearly all the time (it re-arms after every stroke), so only this, not `armed`, says
  * that the owner's last stroke and its outcome have given way to a live one.
  */
-export const drawingLive = (capture: Pick<CaptureState, "armed" | "live">) => capture.armed && capture.live.length > 0;
+export const drawingLive = (capture: { armed: boolean; live: { points: readonly Point[] } }) =>
+  capture.armed && capture.live.points.length > 0;
+
+/**
+ * Whether going from one state to the next changes what the owner shows, which is everything
+ * but the live stroke's points and breaks, and whether it has any points. A stroke brings about
+ * a hundred points a second; they go straight to the surface's trail, and the owner (with its
+ * lists, cards and chooser) renders only when a stroke begins or ends or the session changes.
+ */
+export function captureNeedsRender(before: CaptureState, after: CaptureState): boolean {
+  return (
+    before.armed !== after.armed ||
+    before.available !== after.available ||
+    before.error !== after.error ||
+    (before.live.length === 0) !== (after.live.length === 0)
+  );
+}
 
 export function captureReducer(state: CaptureState, event: CaptureEvent): CaptureState {
   switch (event.type) {

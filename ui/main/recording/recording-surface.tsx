@@ -2,22 +2,21 @@
 // while one is drawn, otherwise the owner's last stroke (dimmed), with an invitation to draw.
 // The canvas takes mouse strokes in every state; only the idle button catches the pointer.
 
-import { motion } from "framer-motion";
 import { Hand, RotateCcw } from "lucide-react";
-import type { ReactNode } from "react";
-import { StrokeCanvas } from "../../shared/canvas/stroke-canvas";
+import { useCallback, type ReactNode } from "react";
+import { StrokeCanvas, type StrokeCanvasHandle } from "../../shared/canvas/stroke-canvas";
 import type { TrailTone } from "../../shared/canvas/trail";
 import type { Point } from "../../shared/records";
 import { Button } from "../controls/button";
 import { drawingLive } from "./capture-state";
-import type { StrokeHandler } from "./use-capture";
+import type { LiveStroke, StrokeHandler } from "./use-capture";
 
 export interface RecordingSurfaceProps {
   /** The owner's last finished stroke, shown while idle. */
   points: Point[];
   breaks?: number[];
-  live: Point[];
-  liveBreaks: number[];
+  /** The hook's live stroke: shown while armed and drawn, each further point without a render. */
+  live: LiveStroke;
   armed: boolean;
   onArm: () => void;
   /** The owner's stroke callback, for mouse strokes too. */
@@ -34,7 +33,6 @@ export interface RecordingSurfaceProps {
 }
 
 const noBreaks: number[] = [];
-const forever = { repeat: Infinity, ease: "easeInOut" } as const;
 const centred = "pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1.5 text-center";
 const mouseNote = <p className="text-[12px] text-faint">or drag here with your mouse</p>;
 
@@ -42,7 +40,6 @@ export function RecordingSurface({
   points,
   breaks = noBreaks,
   live,
-  liveBreaks,
   armed,
   onArm,
   onStroke,
@@ -57,33 +54,36 @@ export function RecordingSurface({
   // the trackpad sends a point, the owner's stroke (a preset, a mouse stroke, the shape being
   // edited) stays visible instead of an empty surface.
   const liveStroke = drawingLive({ armed, live });
+  const trail = useCallback(
+    (handle: StrokeCanvasHandle | null) => {
+      live.trail = handle;
+    },
+    [live],
+  );
   return (
     <StrokeCanvas
-      points={liveStroke ? live : points}
-      breaks={liveStroke ? liveBreaks : breaks}
+      ref={trail}
+      points={liveStroke ? live.points : points}
+      breaks={liveStroke ? live.breaks : breaks}
       dimmed={!liveStroke && hasStroke}
       tone={tone}
       onStroke={onStroke}
     >
       {armed && (
         <div className="pointer-events-none absolute top-2.5 left-2.5 flex items-center gap-1.5">
-          <motion.span
-            className="size-1.5 rounded-full bg-accent"
-            animate={{ opacity: [1, 0.25, 1] }}
-            transition={{ duration: 1.6, ...forever }}
-          />
+          <span className="size-1.5 rounded-full bg-accent [animation:listening-pulse_1.6s_ease-in-out_infinite]" />
           <span className="eyebrow text-accent">Listening</span>
         </div>
       )}
       {/* With the owner's shape on the surface the invitation moves to the foot, off the shape. */}
-      {armed && live.length === 0 && hasStroke && (
+      {armed && live.points.length === 0 && hasStroke && (
         <p className="pointer-events-none absolute inset-x-0 bottom-2.5 text-center text-[12px] text-muted">{hint}</p>
       )}
-      {armed && live.length === 0 && !hasStroke && (
+      {armed && live.points.length === 0 && !hasStroke && (
         <div className={centred}>
-          <motion.div animate={{ y: [0, -6, 0] }} transition={{ duration: 2.4, ...forever }}>
+          <div className="bob [--bob-distance:6px] [--bob-duration:2.4s]">
             <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
-          </motion.div>
+          </div>
           <p className="text-[13.5px] font-medium">{hint}</p>
           {mouseNote}
           {children}

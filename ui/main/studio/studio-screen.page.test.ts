@@ -2,10 +2,11 @@ import { expect, it } from "vitest";
 import { distPage, openPage, useBrowser } from "../../testing/browser";
 import { circle, emit, reply, sentOf, startReplies, zed } from "../../testing/main-window";
 import { dragOnCanvas } from "../../testing/mouse";
+import { countReactCommits } from "../../testing/react-commits";
 
 const browser = useBrowser();
 async function openStudio(replies = startReplies()) {
-  const { page } = await openPage(browser(), distPage("index.html"), { replies });
+  const { page } = await openPage(browser(), distPage("index.html"), { replies }, (p) => p.addInitScript(countReactCommits));
   page.setDefaultTimeout(8000);
   await page.getByRole("button", { name: "Studio" }).click();
   await page.getByText("Draw and watch the match score. Nothing runs in here.").waitFor();
@@ -77,6 +78,31 @@ it("with the trackpad listening, a mouse drawing still shows its result until a 
   await emit(page, "record:begin", null);
   await emit(page, "record:point", { x: 0.4, y: 0.4 });
   await expect.poll(() => result(page).count()).toBe(0);
+  await page.close();
+});
+
+it("draws a trackpad stroke point by point on the trail, rendering the screen only when it begins", async () => {
+  const page = await openStudio();
+  await page.getByText("Listening").waitFor();
+  await expect.poll(() => page.evaluate(() => window.__fakeShell.listenerCount("record:point"))).toBe(1);
+  const commits = () => page.evaluate(() => window.__reactCommits);
+  const before = await commits();
+  const points = Array.from({ length: 40 }, (_, i) => ({ x: 0.15 + i * 0.018, y: 0.3 + 0.4 * Math.abs(Math.sin(i / 6)) }));
+  await emit(page, "record:begin", null);
+  for (const p of points) await emit(page, "record:point", p);
+  await page.getByText("Draw any gesture").waitFor({ state: "detached" });
+  expect(await commits()).toBe(before + 1);
+  // The trail passes through the drawn points.
+  const painted = await page.evaluate((drawn) => {
+    const trail = document.querySelector("canvas")!;
+    const context = trail.getContext("2d")!;
+    return drawn.filter(({ x, y }) => {
+      const px = Math.min(trail.width - 1, Math.round(x * trail.width));
+      const py = Math.min(trail.height - 1, Math.round(y * trail.height));
+      return context.getImageData(px, py, 1, 1).data[3] > 0;
+    }).length;
+  }, points);
+  expect(painted).toBeGreaterThanOrEqual(points.length - 2);
   await page.close();
 });
 

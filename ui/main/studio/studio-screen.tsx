@@ -120,7 +120,6 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
             points={attempt.drawn}
             breaks={attempt.drawnBreaks}
             live={capture.live}
-            liveBreaks={capture.liveBreaks}
             armed={capture.armed}
             onArm={capture.arm}
             onStroke={onStroke}

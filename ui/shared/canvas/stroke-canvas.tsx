@@ -13,7 +13,9 @@ import {
   type PointerEvent,
   type ReactNode,
 } from "react";
-import { joinClasses } from "../classes";
+// Plain clsx rather than joinClasses: the overlay uses this canvas, and its page carries no
+// class merging (a caller that overrides a box class marks it important).
+import { clsx } from "clsx";
 import type { Point } from "../records";
 import { surfaceAspect } from "../surface";
 import { drawHead, drawTrail, freshTrailMemory, type TrailTone } from "./trail";
@@ -120,7 +122,7 @@ export const StrokeCanvas = forwardRef<StrokeCanvasHandle, StrokeCanvasProps>(fu
 
   return (
     <div
-      className={joinClasses(
+      className={clsx(
         "relative w-full touch-none overflow-hidden rounded-2xl border border-hairline/10 bg-hairline/[0.025]",
         takesMouse && "cursor-crosshair",
         className,

@@ -6,7 +6,7 @@ import { useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import { toast } from "sonner";
 import { StrokeCanvas } from "../../shared/canvas/stroke-canvas";
-import { mountPage } from "../../shared/page";
+import { mountMainPage } from "../../main/mount-main-page";
 import { ScoreMeter } from "../../shared/score-meter";
 import { applyTheme } from "../../shared/theme";
 import { Button } from "../../main/controls/button";
@@ -233,4 +233,4 @@ function ControlsPage() {
   );
 }
 
-mountPage(<ControlsPage />);
+mountMainPage(<ControlsPage />);

@@ -9,7 +9,7 @@ import { GestureEditor } from "../../main/editor/gesture-editor";
 import { GesturesScreen } from "../../main/gestures/gestures-screen";
 import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
-import { mountPage } from "../../shared/page";
+import { mountMainPage } from "../../main/mount-main-page";
 import type { Binding } from "../../shared/records";
 import { applyTheme } from "../../shared/theme";
 
@@ -62,4 +62,4 @@ function GesturesPage() {
   );
 }
 
-mountPage(<GesturesPage />);
+mountMainPage(<GesturesPage />);

@@ -6,14 +6,21 @@ import { useState } from "react";
 import { flushSync } from "react-dom";
 import { RecordingSurface } from "../../main/recording/recording-surface";
 import { simplifyStroke } from "../../main/recording/simplify-stroke";
-import { useCapture } from "../../main/recording/use-capture";
-import { mountPage } from "../../shared/page";
+import { useCapture, type Capture } from "../../main/recording/use-capture";
+import { mountMainPage } from "../../main/mount-main-page";
 import type { Point, Stroke } from "../../shared/records";
 import { applyTheme } from "../../shared/theme";
 
+// The owner's capture as of its last render; its live stroke is always the latest.
+let owned: Capture | null = null;
+
 const harness = {
   strokes: [] as Stroke[],
-  capture: null as null | { armed: boolean; available: boolean; error: string | null; live: number; liveBreaks: number[] },
+  get capture() {
+    if (!owned) return null;
+    const { armed, available, error, live } = owned;
+    return { armed, available, error, live: live.points.length, liveBreaks: live.breaks };
+  },
   show(options: { mounted?: boolean; active?: boolean }) {
     flushSync(() => setOptions((o) => ({ ...o, ...options })));
   },
@@ -37,20 +44,13 @@ function Owner({ active }: { active: boolean }) {
     setStroke(simplified);
   };
   const capture = useCapture(active, take);
-  harness.capture = {
-    armed: capture.armed,
-    available: capture.available,
-    error: capture.error,
-    live: capture.live.length,
-    liveBreaks: capture.liveBreaks,
-  };
+  owned = capture;
   return (
     <>
       <RecordingSurface
         points={stroke.points}
         breaks={stroke.breaks}
         live={capture.live}
-        liveBreaks={capture.liveBreaks}
         armed={capture.armed}
         onArm={capture.arm}
         onStroke={take}
@@ -69,4 +69,4 @@ function RecordingPage() {
   return <div style={{ width: 560, padding: 20 }}>{options.mounted && <Owner active={options.active} />}</div>;
 }
 
-mountPage(<RecordingPage />);
+mountMainPage(<RecordingPage />);
