@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "app/command_host.h"
+#include "capture/hud_overlay.h"
+#include "platform/testing/recording_cursor.h"
 #include "platform/testing/recording_keyboard.h"
 #include "platform/testing/recording_privacy.h"
 #include "store/database.h"
@@ -56,6 +58,9 @@ FuzzState make_fuzz_state() {
   state->db = *db;
   state->runtime = std::make_shared<capture::GestureRuntime>(capture::CaptureConfig{});
   auto app = std::make_shared<platform::testing::RecordingAppHandle>();
+  // Pausing takes the overlay down: the commands need one, as setup gives them.
+  state->overlay = std::make_shared<capture::HudOverlay>(
+      app, std::make_shared<platform::testing::RecordingCursor>());
   app->state().manage(state);
   app->state().manage(std::make_shared<app::CommandHost>(app::CommandHost{
       .privacy = std::make_shared<platform::testing::RecordingPrivacy>(),
