@@ -69,7 +69,9 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
           <TriangleAlert aria-hidden size={18} className="mt-0.5 shrink-0" />
           <div>
             <div className="text-[13.5px] font-semibold">Glidemark can't read your trackpad</div>
-            <div className="mt-0.5 text-[12.5px]">{status.capture_error} Gestures won't work until this is sorted.</div>
+            {/* The capture error is the loader's own lower-case text: a line of its own, capitalised. */}
+            <div className="mt-0.5 text-[12.5px] first-letter:uppercase">{status.capture_error}</div>
+            <div className="text-[12.5px]">Gestures won't work until this is sorted.</div>
           </div>
         </div>
       )}
