@@ -10,7 +10,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { multitouch, programPath } from "./paths.js";
+import { artifactsDir, libDir, multitouch, programPath, python } from "./paths.js";
 import { Scope } from "./processes.js";
 import { TrayWatcher } from "./tray.js";
 import * as x11 from "./x11.js";
@@ -152,6 +152,51 @@ export class Desktop {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     return wm;
+  }
+
+  // Shows a patterned desktop below every window (patterned_desktop.py), so what a transparent
+  // window lets through shows in a screenshot. Answers
+  //   screenshot(name, {x, y, width, height}): saves that part of the screen as
+  //     artifacts/<name>.png within milliseconds (the overlay waits for nobody) and answers the path;
+  //   composited(): whether a compositing manager owns the screen.
+  async patternedDesktop() {
+    const child = this.scope.spawn("patterned desktop", python, [join(libDir, "patterned_desktop.py")], {
+      env: this.env(),
+      stdio: ["pipe", "pipe", "pipe"],
+    });
+    await child.waitForText("ready\n", { stream: "stdout" });
+    // It answers in order, one line each, after its "ready".
+    let asked = 0;
+    const ask = async (line) => {
+      const index = ++asked;
+      child.proc.stdin.write(`${line}\n`);
+      const lines = () => child.output.stdout.split("\n");
+      await child.waitUntil(() => lines().length > index + 1, `the patterned desktop's answer to ${line}`);
+      return lines()[index];
+    };
+    return {
+      async screenshot(name, { x, y, width, height }) {
+        mkdirSync(artifactsDir, { recursive: true });
+        const path = join(artifactsDir, `${name}.png`);
+        const answer = await ask(`screenshot ${path} ${x} ${y} ${width} ${height}`);
+        if (answer !== "done") throw new Error(`the screenshot ${name}: ${answer}`);
+        return path;
+      },
+      composited: async () => (await ask("composited")) === "true",
+    };
+  }
+
+  // Starts Debian's xcompmgr, a compositing manager that blends windows with an alpha channel
+  // over what lies below them, and waits until it owns the screen's compositing selection
+  // (`screen` is the patterned desktop, which tells).
+  async compositor(screen) {
+    const manager = this.scope.spawn("xcompmgr", "xcompmgr", [], { env: this.env() });
+    const deadline = Date.now() + PROGRAM_WAIT_MS;
+    while (!(await screen.composited())) {
+      if (manager.exit || Date.now() > deadline) throw new Error(`xcompmgr does not composite the screen\n${manager.describe()}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return manager;
   }
 
   // The top-level windows, and waiting for one by title (see x11.js).

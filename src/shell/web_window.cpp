@@ -88,7 +88,11 @@ std::string closed_message(const std::string& label) {
 
 WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
                      const WebWindowSetup& setup)
-    : host_(host), label_(settings.label), scheme_(setup.scheme), invoke_key_(setup.invoke_key) {
+    : host_(host),
+      label_(settings.label),
+      scheme_(setup.scheme),
+      invoke_key_(setup.invoke_key),
+      transparent_(settings.transparent) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   configure_window(window_, settings);
 
@@ -155,12 +159,27 @@ auto WebWindow::with_window(Operation operation) {
   });
 }
 
+// The views paint without GPU compositing, and the view keeps one picture of its page: each
+// repainted part of the page is laid over what the picture held there, never in its place. On
+// an opaque page that makes no difference; in a transparent window every pixel that turns more
+// transparent keeps its old colour (a card that went, a panel that moved, a fade), and each
+// repaint of a translucent part darkens it further. A new view size makes the view start a new,
+// empty picture: a transparent window's view is given 1 x 1 pixels once hidden, and is laid out
+// again at the window's size when shown, so every show paints on a clean picture.
 std::expected<void, std::string> WebWindow::show() {
-  return with_window([](GtkWindow* w) { gtk_widget_show(GTK_WIDGET(w)); });
+  return with_window([this](GtkWindow* w) {
+    if (transparent_) gtk_widget_queue_resize(GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(w));
+  });
 }
 
 std::expected<void, std::string> WebWindow::hide() {
-  return with_window([](GtkWindow* w) { gtk_widget_hide(GTK_WIDGET(w)); });
+  return with_window([this](GtkWindow* w) {
+    gtk_widget_hide(GTK_WIDGET(w));
+    if (!transparent_) return;
+    GtkAllocation empty{0, 0, 1, 1};
+    gtk_widget_size_allocate(GTK_WIDGET(view_), &empty);
+  });
 }
 
 std::expected<void, std::string> WebWindow::focus() {

@@ -60,7 +60,8 @@ class WebWindow final : public platform::Window {
   // Main thread; null once the window is destroyed.
   WebKitWebView* web_view() const { return view_; }
 
-  // platform::Window, any thread.
+  // platform::Window, any thread. A transparent window's page is laid out anew at each show
+  // and repainted whole on a clean picture, so nothing of an earlier show stays on screen.
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;
   std::expected<void, std::string> focus() override;
@@ -103,6 +104,7 @@ class WebWindow final : public platform::Window {
   const std::string label_;
   const std::string scheme_;
   const std::string invoke_key_;
+  const bool transparent_;
   std::atomic<bool> open_{true};
   // Main thread only.
   GtkWindow* window_ = nullptr;

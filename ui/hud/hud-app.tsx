@@ -2,6 +2,10 @@
 // event goes through the reducer, and the page renders only when hudNeedsRender says so.
 // Points in between go straight to the trail canvas, one segment each.
 //
+// The window is transparent and its web view lays every repaint over what it showed before:
+// what changes while shown (the trail, the hint's pulse, the card's text) lies on the opaque
+// surface and card, which cover what was there; a translucent ground would keep each old frame.
+//
 // Its motion is CSS alone (the keyframes of the style sheet, springs as linear() easings): the
 // browser runs it with no script per frame, and the page carries no animation library. The
 // panel and the result card stay mounted while they leave, until their leave animation ends.
@@ -29,12 +33,19 @@ export function HudApp() {
   const state = useRef(initialHudState);
   const canvas = useRef<StrokeCanvasHandle>(null);
   const [, render] = useReducer((n: number) => n + 1, 0);
+  // Whether the window was hidden since the last drawing began. The capture side hides it after
+  // a result without telling the page, so the card stays in the page; the next drawing then drops
+  // it at once, as nobody saw it last, instead of playing its leave over the new panel.
+  const hiddenSinceDrawing = useRef(false);
+  const cardLeaves = useRef(true);
 
   useEffect(() => {
     const apply = (event: HudEvent) => {
       const before = state.current;
       const after = hudReducer(before, event);
       state.current = after;
+      cardLeaves.current = !hiddenSinceDrawing.current;
+      if (event.type === "armed" || event.type === "begin" || event.type === "cancel") hiddenSinceDrawing.current = false;
       // Rendered at once, so the canvas never repaints a trail it already drew point by point
       // when a render lands after the points that followed it.
       if (hudNeedsRender(before, after)) flushSync(render);
@@ -61,6 +72,7 @@ export function HudApp() {
     api.getStatus().then((status) => apply({ type: "status", captureError: status.capture_error }), () => {});
     const takeVisibility = () => {
       if (document.visibilityState === "visible") apply({ type: "window-shown" });
+      else hiddenSinceDrawing.current = true;
     };
     takeVisibility();
     document.addEventListener("visibilitychange", takeVisibility);
@@ -72,7 +84,7 @@ export function HudApp() {
 
   const { points, breaks, result, actionFailure, shown, hotkey, captureError } = state.current;
   const panel = useLeaving(shown ? true : null);
-  const card = useLeaving(result);
+  const card = useLeaving(result, cardLeaves.current);
   return (
     <div className="fixed inset-0 flex items-center justify-center">
       <div
@@ -84,14 +96,14 @@ export function HudApp() {
       />
       {panel.value && (
         <div
-          className="relative flex flex-col items-center gap-3"
+          className="relative"
           style={{ width: "max(380px, min(46vw, 560px))", ...panelMotion(panel.leaving) }}
           onAnimationEnd={(e) => {
             if (panel.leaving && e.target === e.currentTarget) panel.settle();
           }}
         >
           <div
-            className="relative w-full overflow-hidden rounded-[22px] border border-white/10 bg-[rgb(10_10_14/0.72)] shadow-[0_32px_90px_rgb(0_0_0/0.55)] backdrop-blur-[24px]"
+            className="relative w-full overflow-hidden rounded-[22px] border border-white/10 bg-[rgb(10_10_14)] shadow-[0_32px_90px_rgb(0_0_0/0.55)]"
             style={{ aspectRatio: surfaceAspect }}
           >
             <StrokeCanvas
@@ -119,7 +131,14 @@ export function HudApp() {
               )}
             </StrokeCanvas>
           </div>
-          {card.value && <ResultCard result={card.value} actionFailure={actionFailure} leaving={card.leaving} onLeft={card.settle} />}
+          {card.value && (
+            // Out of the flow, 12 px under the surface: the surface keeps its place on screen when
+            // the card comes and goes. The web view lays each repaint over what it showed before,
+            // so a surface that moved would leave its old place behind in the transparent window.
+            <div className="absolute inset-x-0 top-full mt-3">
+              <ResultCard result={card.value} actionFailure={actionFailure} leaving={card.leaving} onLeft={card.settle} />
+            </div>
+          )}
         </div>
       )}
     </div>

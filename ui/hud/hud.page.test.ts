@@ -52,6 +52,17 @@ async function draw(points: Point[]) {
   for (const p of points) await emit("hud:point", p);
 }
 
+/** Once every animation that ends has ended (the hint's pulse never does). */
+const settled = () =>
+  page().evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((a) => a.effect?.getTiming().iterations !== Infinity)
+        .map((a) => a.finished),
+    ).then(() => undefined),
+  );
+
 async function armed() {
   await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(8);
   await emit("hud:armed");
@@ -101,6 +112,21 @@ describe("the result", () => {
     const repainted = await trail();
     expect(repainted.cleared).toBe(true);
     expect(repainted.colors).toEqual(Array(zigzag.length - 1).fill(colors.positive));
+  });
+
+  it("leaves the drawing surface where it was when the card comes and goes", async () => {
+    const surface = () => page().locator("canvas").first().boundingBox();
+    await armed();
+    await draw(zigzag);
+    await settled();
+    const drawing = await surface();
+    await emit("hud:result", matched);
+    await page().getByText("Circle", { exact: true }).waitFor();
+    await settled();
+    expect(await surface()).toEqual(drawing);
+    await emit("hud:armed");
+    await page().getByText("Circle", { exact: true }).waitFor({ state: "detached" });
+    expect(await surface()).toEqual(drawing);
   });
 
   it("says that a matched gesture's action failed, and why, in place of what it runs", async () => {

@@ -20,7 +20,7 @@ export interface ResultCardProps {
 export function ResultCard({ result, actionFailure, leaving, onLeft }: ResultCardProps) {
   return (
     <div
-      className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20/0.88)] px-4 py-3 backdrop-blur-[24px]"
+      className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20)] px-4 py-3"
       style={{ animation: `${leaving ? "card-leave" : "card-enter"} ${spring.durationMs}ms ${spring.easing} both` }}
       onAnimationEnd={(e) => {
         if (leaving && e.target === e.currentTarget) onLeft();
