@@ -4,7 +4,8 @@
 // the result shown; three times in each case. Every later show must paint the same pixels as the
 // first one at the same moment (armed before drawing, and the result of the same drawing), in the
 // panel and around it: nothing of an earlier show, an earlier frame of the same show or an
-// earlier place of the panel may stay on screen.
+// earlier place of the panel may stay on screen. The gesture's action fails at once, so its card
+// stays up for a few seconds, long enough to be taken.
 //
 // The screenshots stay in artifacts/ as overlay-paint-<case>-<moment>-<show>.png.
 import assert from "node:assert/strict";
@@ -83,7 +84,7 @@ test("every show of the overlay paints one clean panel and one trail, with and w
   await session.waitForLog(lines.captureReadyOne);
   await session.waitForLog(lines.hotkey);
   await session.open(mainPageUrl);
-  await command(session, "create_binding", { input: circleGesture });
+  await command(session, "create_binding", { input: { ...circleGesture, action: { type: "keybind", keys: ["nosuchkey"] } } });
   const settings = { ...(await command(session, "get_settings")), onboarded: true, theme: "dark" };
   await command(session, "save_settings", { settings });
   // The main window hidden, as while a user draws elsewhere: only the desktop lies below.
@@ -117,14 +118,11 @@ test("every show of the overlay paints one clean panel and one trail, with and w
     }
     await trackpad.draw([drawnCircle], { lift: false });
     await trackpad.lift();
-    await waitFor((s) => /Circle[\s\S]*%/.test(s.text), `${name}: the result card`);
-    await waitFor((s) => !s.visible, `${name}: the overlay hiding after the result`);
-    await pages.inHud(() => command(session, "window:show"));
-    await waitFor((s) => s.visible, `${name}: the result shown again`);
+    await waitFor((s) => s.text.includes("Matched, but its action failed"), `${name}: the result card`);
     await settle();
     shots.result = await screen.screenshot(`overlay-paint-${name.replace(" ", "-result-")}`, fullScreen);
-    await pages.inHud(() => command(session, "window:hide"));
-    await waitFor((s) => !s.visible, `${name}: the overlay hidden again`);
+    assert.ok((await read()).visible, `${name}: the failed action's card went before it was taken\n${session.log()}`);
+    await waitFor((s) => !s.visible, `${name}: the overlay hiding after the result`);
     return shots;
   };
 
@@ -165,6 +163,7 @@ test("every show of the overlay paints one clean panel and one trail, with and w
         figures.push({ kind, moment, show: i + 1, ...diff });
       }
     }
+
   }
   t.diagnostic(JSON.stringify(figures));
   assert.deepEqual(seeThrough, [], "the overlay lets the desktop show through where it paints nothing");

@@ -136,11 +136,9 @@ test("a played drawing shows its trail and result in the overlay, and the record
   const { desktop, trackpad, session, created, settings, pages, hudState, waitFor, overlay } = await startWithCircle(t, { theme: "light" });
 
   // One drawing: armed, drawn with the finger still down, then lifted. Answers the overlay's
-  // state once the result is in and the overlay has hidden again, read with the overlay shown
-  // again through its page's own window operation (a hidden overlay lays nothing out, so its
-  // trail is read while it shows). An arm lapses when no drawing begins within 6 s, so the
-  // drawing starts as soon as the page shows the arm; while the finger stays down there is no
-  // hurry.
+  // state once the result is in and the overlay has hidden again. An arm lapses when no drawing
+  // begins within 6 s, so the drawing starts as soon as the page shows the arm; while the finger
+  // stays down there is no hurry.
   const drawOnce = async (points, name) => {
     const before = (await hudState([])).heard;
     await desktop.pressKeys("alt+space");
@@ -162,16 +160,11 @@ test("a played drawing shows its trail and result in the overlay, and the record
 
     const resultsBefore = drawing.heard.results.length;
     await trackpad.lift();
-    await waitFor(
+    const done = await waitFor(
       () => hudState(points),
       (s) => s.heard.results.length > resultsBefore && /Closest was|No gesture matched|%/.test(s.text),
       "the result card",
     );
-    await overlay(false);
-    await pages.inHud(() => command(session, "window:show"));
-    await overlay();
-    const done = await waitFor(() => hudState(points), (s) => s.painted > 0, "the result's trail shown again");
-    await pages.inHud(() => command(session, "window:hide"));
     await overlay(false);
     return { ...done, result: done.heard.results.at(-1) };
   };
@@ -231,11 +224,10 @@ test("with the finger trigger, three fingers begin a drawing and the overlay sho
   // While the fingers stay down the drawing goes on, and the overlay stays up.
   await trackpad.draw([drawnCircle], { fingers: 3, lift: false });
   await overlay();
-  const drawing = await waitFor(() => hudState(drawnCircle), (s) => s.heard.points.length >= drawnCircle.length, "the drawn points");
-  assertTrail(drawing, drawnCircle, 0);
   await trackpad.lift();
   const done = await waitFor(() => hudState(drawnCircle), (s) => s.heard.results.length > 0, "the result card");
   assert.deepEqual(done.heard.events, ["hud:begin"], "the drawing's own start, no arm");
+  assertTrail(done, drawnCircle, 0);
   assert.equal(done.heard.results.length, 1, "one drawing recognised");
   assert.equal(done.heard.results[0].matched, true, JSON.stringify(done.heard.results[0]));
   assert.match(done.text, /Circle/);

@@ -83,12 +83,17 @@ export const StrokeCanvas = forwardRef<StrokeCanvasHandle, StrokeCanvasProps>(fu
       memory.current = freshTrailMemory();
       draw(shown.current.points, shown.current.breaks);
     };
+    // A hidden window may be laid out at any size (the overlay's shrinks to nothing while hidden,
+    // see the shell's windows): the canvases keep what they hold until it is shown at its size.
+    const resized = () => {
+      if (document.visibilityState !== "hidden") repaint();
+    };
     const themeWatch = new MutationObserver(repaint);
     themeWatch.observe(document.documentElement, { attributes: true, attributeFilter: ["data-theme"] });
-    window.addEventListener("resize", repaint);
+    window.addEventListener("resize", resized);
     return () => {
       themeWatch.disconnect();
-      window.removeEventListener("resize", repaint);
+      window.removeEventListener("resize", resized);
     };
   }, [draw]);
 
