@@ -221,13 +221,15 @@ test("with the finger trigger, three fingers begin a drawing and the overlay sho
   const { trackpad, hudState, waitFor, overlay } = await startWithCircle(t, { theme: "dark", trigger: "fingers", finger_count: 3 });
   // Two fingers do not begin a drawing.
   await trackpad.draw([drawnCircle.slice(0, 10)], { fingers: 2 });
-  // While the fingers stay down the drawing goes on, and the overlay stays up.
+  // While the fingers stay down the drawing goes on, and the overlay stays up; its trail is read
+  // then (a hidden overlay is laid out small, and the overlay hides soon after the result).
   await trackpad.draw([drawnCircle], { fingers: 3, lift: false });
   await overlay();
+  const drawing = await waitFor(() => hudState(drawnCircle), (s) => s.heard.points.length >= drawnCircle.length, "the drawn points");
+  assertTrail(drawing, drawnCircle, 0);
   await trackpad.lift();
   const done = await waitFor(() => hudState(drawnCircle), (s) => s.heard.results.length > 0, "the result card");
   assert.deepEqual(done.heard.events, ["hud:begin"], "the drawing's own start, no arm");
-  assertTrail(done, drawnCircle, 0);
   assert.equal(done.heard.results.length, 1, "one drawing recognised");
   assert.equal(done.heard.results[0].matched, true, JSON.stringify(done.heard.results[0]));
   assert.match(done.text, /Circle/);
