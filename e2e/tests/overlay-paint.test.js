@@ -18,6 +18,7 @@ import { sessionPages } from "../lib/pages.js";
 import { comparePixels } from "../lib/pixels.js";
 import { lines } from "../lib/program.js";
 import { createTrackpad } from "../lib/trackpad.js";
+import { pollSession } from "../lib/waits.js";
 import { mainPageUrl, startSession } from "../lib/webdriver.js";
 
 const WAIT_MS = 20000;
@@ -58,17 +59,7 @@ const settleScript = `
     await frame();
   })().then(() => done(null), (error) => done(String(error)));`;
 
-async function poll(session, read, ok, what) {
-  const deadline = Date.now() + WAIT_MS;
-  for (;;) {
-    const value = await read();
-    if (ok(value)) return value;
-    if (Date.now() > deadline) {
-      throw new Error(`${what}: not within ${WAIT_MS} ms; last seen ${JSON.stringify(value)}\n${session.log()}`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
+const poll = (session, read, ok, what) => pollSession(session, read, ok, what, { timeoutMs: WAIT_MS, everyMs: 50 });
 
 async function command(session, name, args = {}) {
   const answer = await session.invoke(name, args);

@@ -18,6 +18,7 @@ import { sessionPages } from "../lib/pages.js";
 import { hudTitle, lines } from "../lib/program.js";
 import { circleGesture, drawnCircle, zigzag } from "../lib/drawings.js";
 import { createTrackpad } from "../lib/trackpad.js";
+import { pollSession } from "../lib/waits.js";
 import { mainPageUrl, startSession } from "../lib/webdriver.js";
 
 const screenshots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
@@ -65,17 +66,7 @@ const stateScript = `
   });`;
 
 // Reads until `ok` holds; a failure shows the last value read and what the program wrote.
-async function poll(session, read, ok, what) {
-  const deadline = Date.now() + WAIT_MS;
-  for (;;) {
-    const value = await read();
-    if (ok(value)) return value;
-    if (Date.now() > deadline) {
-      throw new Error(`${what}: not within ${WAIT_MS} ms; last seen ${JSON.stringify(value)}\n${session.log()}`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
+const poll = (session, read, ok, what) => pollSession(session, read, ok, what, { timeoutMs: WAIT_MS });
 
 // The overlay's window shown (or, with viewable false, hidden); a failure shows what the
 // overlay's page heard and what the program wrote.
