@@ -1,9 +1,11 @@
 // Input from outside the program, in the real program through its page bridge: a message
 // nested far too deeply is refused and the program lives on; a page script cannot spy on the
 // bridge's invoke key; links of schemes a page may not
-// open are refused by open_external as by the page's own opener; and a long command (an import
+// open are refused by open_external as by the page's own opener; a long command (an import
 // of 100,000 gestures) leaves the main loop free, so a window call sent after it is answered
-// first.
+// first; and so does the reading of a long call's message, even of one answered at once. The
+// import's names put many two-unit characters (🙂) where the bridge cuts a long call into
+// parts: they arrive whole.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -56,7 +58,7 @@ test("deep messages, foreign links and a long import meet a program that keeps a
   const order = await session.run(`
     const done = arguments[arguments.length - 1];
     const bindings = Array.from({ length: 100000 }, (_, i) => ({
-      name: "Gesture " + i,
+      name: "🙂".repeat(40) + " " + i,
       points: [{ x: 0, y: 0 }, { x: 1, y: 1 }],
       action: { type: "shell", command: "true" },
       threshold: 0.8,
@@ -68,4 +70,24 @@ test("deep messages, foreign links and a long import meet a program that keeps a
     const shown = window.__shell.invoke("window:show", {}).then(() => order.push("window"));
     Promise.all([imported, shown]).then(() => done(order), (error) => done(["failed " + error]));`);
   assert.deepEqual(order, ["window", "import 100000"]);
+  const names = await session.run(`
+    const done = arguments[arguments.length - 1];
+    window.__shell.invoke("list_bindings", {}).then(
+      (list) => {
+        const names = new Set(list.map((b) => b.name));
+        done(Array.from({ length: 100000 }, (_, i) => "🙂".repeat(40) + " " + i).filter((n) => names.has(n)).length);
+      },
+      (error) => done("failed " + error));`);
+  assert.equal(names, 100000);
+
+  // 20 MB of arguments for a command the program does not have: answered as soon as they are
+  // read, which no longer holds up the window call sent after them.
+  const readOrder = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const order = [];
+    const long = window.__shell.invoke("no_such_command", { text: "a".repeat(20000000) }).then(
+      () => order.push("answered"), (error) => order.push(error));
+    const shown = window.__shell.invoke("window:show", {}).then(() => order.push("window"));
+    Promise.all([long, shown]).then(() => done(order));`);
+  assert.deepEqual(readOrder, ["window", 'The program has no command "no_such_command".']);
 });

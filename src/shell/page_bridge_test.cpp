@@ -74,6 +74,33 @@ TEST(ReadBridgeMessage, RefusesArgumentsNestedBeyondTheLimitWithoutCrashing) {
   }
 }
 
+TEST(ReadBridgeMessage, ReadsAPartOfALongerCallAsAPartOnly) {
+  const std::string part =
+      R"({"key":"abcdefghij0123456789","part":3,"index":1,"text":"{\"ke","last":false})";
+  const auto read = read_bridge_message_or_part(part, kPage, "glidemark", kKey);
+  ASSERT_TRUE(read.has_value()) << read.error();
+  const auto* piece = std::get_if<BridgePart>(&*read);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->call, 3u);
+  EXPECT_EQ(piece->index, 1u);
+  EXPECT_EQ(piece->text, R"({"ke)");
+  EXPECT_FALSE(piece->last);
+
+  const char* unreadable = "The page bridge sent a call that could not be read.";
+  EXPECT_EQ(read_bridge_message(part, kPage, "glidemark", kKey).error(), unreadable);
+  for (const char* other : {
+           R"({"key":"abcdefghij0123456789","part":3,"index":1,"text":"x"})",
+           R"({"key":"abcdefghij0123456789","part":-3,"index":1,"text":"x","last":true})",
+           R"({"key":"abcdefghij0123456789","part":3,"index":1.5,"text":"x","last":true})",
+           R"({"key":"abcdefghij0123456789","part":3,"index":1,"text":["x"],"last":true})",
+       }) {
+    SCOPED_TRACE(other);
+    const auto refused = read_bridge_message_or_part(other, kPage, "glidemark", kKey);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), unreadable);
+  }
+}
+
 TEST(BridgeReply, CarriesTheAnswerTextOrTheErrorText) {
   EXPECT_EQ(bridge_reply(std::string(R"({"a":[1,2]})")), R"({"ok":"{\"a\":[1,2]}"})");
   EXPECT_EQ(bridge_reply(std::unexpected(std::string("That gesture no longer exists."))),

@@ -312,7 +312,10 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
 }
 
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebWindow*>(self)->listeners_.clear();
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* window = static_cast<WebWindow*>(self);
+  window->listeners_.clear();
+  window->host_.page_changed(*window);
 }
 
 gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
@@ -326,12 +329,7 @@ gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
     message = text;
     g_free(text);
   }
-  auto call = read_bridge_message(message, uri ? uri : "", window->scheme_, window->invoke_key_);
-  if (!call) {
-    pending->answer(std::unexpected(call.error()));
-    return TRUE;
-  }
-  window->host_.handle_call(*window, std::move(*call), std::move(pending));
+  window->host_.receive_message(*window, std::move(message), uri ? uri : "", std::move(pending));
   return TRUE;
 }
 
