@@ -88,11 +88,11 @@ std::string closed_message(const std::string& label) {
 
 WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
                      const WebWindowSetup& setup)
-    : host_(host), label_(settings.label), scheme_(setup.scheme), invoke_key_(setup.invoke_key) {
+    : host_(host), label_(settings.label), scheme_(setup.scheme) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   configure_window(window_, settings);
 
-  content_ = bridge_content(scheme_, invoke_key_);
+  content_ = bridge_content(scheme_, setup.invoke_key);
   WebKitSettings* web_settings = webkit_settings_new();
   // Two small pages need no GPU compositing; the software path costs far less memory.
   webkit_settings_set_hardware_acceleration_policy(web_settings,

@@ -104,7 +104,6 @@ class WebWindow final : public platform::Window {
   // Set once at construction.
   const std::string label_;
   const std::string scheme_;
-  const std::string invoke_key_;
   std::atomic<bool> open_{true};
   // Main thread only.
   GtkWindow* window_ = nullptr;
