@@ -1,11 +1,11 @@
 // Input from outside the program, in the real program through its page bridge: a message
 // nested far too deeply is refused and the program lives on; a page script cannot spy on the
 // bridge's invoke key; links of schemes a page may not
-// open are refused by open_external as by the page's own opener; a long command (an import
-// of 100,000 gestures) leaves the main loop free, so a window call sent after it is answered
-// first; and so does the reading of a long call's message, even of one answered at once. The
-// import's names put many two-unit characters (🙂) where the bridge cuts a long call into
-// parts: they arrive whole.
+// open are refused by open_external as by the page's own opener; a long call, which the bridge
+// sends in parts, arrives whole, even where a part ends inside a two-unit character; a long
+// command (an import of 100,000 gestures) leaves the main loop free, so a window call sent after
+// it is answered first; and so does the reading of a long call's message, even of one answered
+// at once.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -55,10 +55,23 @@ test("deep messages, foreign links and a long import meet a program that keeps a
     );
   }
 
+  // Two gestures whose commands are 300,000 🙂 each, behind names one character apart: in one of
+  // the two calls a part ends between the halves of a 🙂.
+  const commands = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const gesture = (name) => ({ name, points: [{ x: 0, y: 0 }, { x: 1, y: 1 }], breaks: [],
+      action: { type: "shell", command: "🙂".repeat(300000) }, threshold: 0.8, rotation_invariant: false });
+    (async () => {
+      for (const name of ["a", "ab"]) await window.__shell.invoke("create_binding", { input: gesture(name) });
+      const listed = await window.__shell.invoke("list_bindings", {});
+      return listed.map((b) => b.name + " " + (b.action.command === "🙂".repeat(300000)));
+    })().then(done, (error) => done(["failed " + error]));`);
+  assert.deepEqual(commands.sort(), ["a true", "ab true"]);
+
   const order = await session.run(`
     const done = arguments[arguments.length - 1];
     const bindings = Array.from({ length: 100000 }, (_, i) => ({
-      name: "🙂".repeat(40) + " " + i,
+      name: "Gesture " + i,
       points: [{ x: 0, y: 0 }, { x: 1, y: 1 }],
       action: { type: "shell", command: "true" },
       threshold: 0.8,
@@ -70,15 +83,6 @@ test("deep messages, foreign links and a long import meet a program that keeps a
     const shown = window.__shell.invoke("window:show", {}).then(() => order.push("window"));
     Promise.all([imported, shown]).then(() => done(order), (error) => done(["failed " + error]));`);
   assert.deepEqual(order, ["window", "import 100000"]);
-  const names = await session.run(`
-    const done = arguments[arguments.length - 1];
-    window.__shell.invoke("list_bindings", {}).then(
-      (list) => {
-        const names = new Set(list.map((b) => b.name));
-        done(Array.from({ length: 100000 }, (_, i) => "🙂".repeat(40) + " " + i).filter((n) => names.has(n)).length);
-      },
-      (error) => done("failed " + error));`);
-  assert.equal(names, 100000);
 
   // 20 MB of arguments for a command the program does not have: answered as soon as they are
   // read, which no longer holds up the window call sent after them.
