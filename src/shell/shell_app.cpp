@@ -205,7 +205,7 @@ void ShellApp::request_exit(int code) {
 void ShellApp::handle_call(WebWindow& window, BridgeCall call,
                            std::shared_ptr<PendingReply> reply) {
   if (is_shell_operation(call.command)) {
-    auto allowed = check_capability(context_.grant, window.label(), call.command, call.args);
+    auto allowed = check_capability(context_.grants, window.label(), call.command, call.args);
     reply->answer(allowed ? run_shell_operation(window, call)
                           : platform::InvokeAnswer(std::unexpected(allowed.error())));
     return;

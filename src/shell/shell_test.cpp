@@ -59,7 +59,7 @@ ShellConfig test_context() {
        .visible_on_all_workspaces = true,
        .skip_taskbar = true},
   };
-  context.grant = {.windows = {"main", "hud"}, .permissions = {"core:default"}};
+  context.grants = {{.windows = {"main", "hud"}, .permissions = {"core:default"}}};
   context.icon = {2, 2, std::vector<std::uint8_t>(16, 200)};
   context.assets = testing::test_pages();
   return context;
