@@ -62,7 +62,10 @@ test("the overlay's own page, deep messages, frames, foreign links and a long im
   }
   execFileSync("xset", ["r", "off"], { env: desktop.env() });
   await desktop.pressKeys("alt+space");
-  await desktop.waitForWindow(hudTitle);
+  await desktop.waitForWindow(hudTitle).catch((error) => {
+    throw new Error(`${error.message}\n${session.log()}`);
+  });
+  if (process.env.GLIDEMARK_E2E_SCREENSHOTS) await desktop.screenshot("overlay-after-refused-close");
   await desktop.pressKeys("alt+space");
   await desktop.waitForWindow(hudTitle, { viewable: false });
 
