@@ -230,7 +230,7 @@ void ShellApp::handle_call(const std::string& label, BridgeCall call, BridgeInbo
     // The inbox hands on the calls of this application's windows only, which it never removes.
     WebWindow& window = **std::ranges::find_if(
         windows_, [&](const std::unique_ptr<WebWindow>& w) { return w->label() == label; });
-    auto allowed = check_capability(context_.grant, label, call.command, call.args);
+    auto allowed = check_capability(context_.grants, label, call.command, call.args);
     reply(allowed ? run_shell_operation(window, call)
                   : platform::InvokeAnswer(std::unexpected(allowed.error())));
     return;

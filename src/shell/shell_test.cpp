@@ -1,6 +1,7 @@
 // The shell in a real web view on a private Xvfb: the test page (testing/pages/assets/page.js)
-// calls commands through the page bridge and reports what came back; then a page outside the
-// shell's scheme tries the bridge's handler directly.
+// calls commands through the page bridge and reports what came back, and tries frames of every
+// kind whose scripts try the bridge; then a page outside the shell's scheme tries the bridge's
+// handler directly.
 #include "shell/shell.h"
 
 #include <gtk/gtk.h>
@@ -59,7 +60,7 @@ ShellConfig test_context() {
        .visible_on_all_workspaces = true,
        .skip_taskbar = true},
   };
-  context.grant = {.windows = {"main", "hud"}, .permissions = {"core:default"}};
+  context.grants = {{.windows = {"main", "hud"}, .permissions = {"core:default"}}};
   context.icon = {2, 2, std::vector<std::uint8_t>(16, 200)};
   context.assets = testing::test_pages();
   return context;
@@ -174,6 +175,11 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
                 R"({"answered":"{\"error\":\"The call did not carry the window's invoke key.\"}"})"));
   // Handlers get the payload alone, null without one; a stopped listener gets nothing more.
   EXPECT_EQ(reports["events"], nlohmann::json::parse(R"([["ping",{"n":1}],["bare",null],["bare",null]])"));
+  // No frame of any kind runs a script inside the page, so none reaches a command; the page's
+  // own calls go on.
+  EXPECT_EQ(reports["frames"]["ran"], nlohmann::json::array()) << reports["frames"];
+  EXPECT_EQ(reports["frames"]["frames"].size(), 6u);
+  EXPECT_EQ(std::count(dispatched.begin(), dispatched.end(), "main frame-parent"), 0);
   EXPECT_EQ(foreign_title,
             R"(reply {"error":"Only the program's own pages may call its commands."})");
   // Neither refused call reached the dispatcher.

@@ -65,6 +65,11 @@ void configure_window(GtkWindow* window, const WindowSettings& settings) {
   }
 }
 
+// The bridge: its script in the top frame of our pages only, and the handler it posts to. WebKit
+// tells no frame with a message, and registers a handler for every frame of the view; but no
+// frame other than the top one ever holds a document in our pages (the pages' policy and the
+// response decision below refuse them), and only the top frame's bridge has the invoke key. So
+// the view's address, which the native check reads, is the address of the frame that sent.
 WebKitUserContentManager* bridge_content(const std::string& scheme, const std::string& key) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string pattern = scheme + "://*/*";
@@ -284,7 +289,14 @@ void WebWindow::on_view_close(WebKitWebView*, gpointer self) {
 
 gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // A page of ours shows no other document inside it: a frame's document, our own pages' too,
+    // is refused whatever got it past the pages' policy. Subresources never come here.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   auto* window = static_cast<WebWindow*>(self);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
