@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "shell/testing/bridge_fixture.h"
+
 namespace glidemark::shell {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kKey = "abcdefghij0123456789";
-constexpr const char* kPage = "glidemark://localhost/index.html";
+using testing::kKey;
+using testing::kPage;
 
 std::string call_text(const std::string& command, const nlohmann::json& args = nlohmann::json::object()) {
   return nlohmann::json{{"key", kKey}, {"command", command}, {"args", args}}.dump();

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <string>
 
+#include "shell/testing/bridge_fixture.h"
+
 namespace glidemark::shell {
 namespace {
 
-constexpr const char* kKey = "abcdefghij0123456789";
-constexpr const char* kPage = "glidemark://localhost/index.html";
+using testing::kKey;
+using testing::kPage;
 
 TEST(ReadBridgeMessage, ReadsACallOfOurOwnPageWithTheKey) {
   const auto call = read_bridge_message(
