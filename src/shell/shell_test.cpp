@@ -140,9 +140,19 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   ASSERT_TRUE(shell.has_value()) << shell.error();
   auto app = (*shell)->handle();
 
-  // The foreign page reports through its title; the test ends then, or after 30 seconds.
+  // The foreign page reports through its title and the test ends then. The guard only stops a
+  // page that never reports; it is far longer than the round trip takes on any loaded machine
+  // and stays within ctest's limit for the test, so its failure says what was missing.
+  constexpr guint kGuardSeconds = 90;
+  bool guard_fired = false;
   g_timeout_add_seconds(
-      30, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+      kGuardSeconds,
+      [](gpointer fired) -> gboolean {
+        *static_cast<bool*>(fired) = true;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      &guard_fired);
   g_idle_add(
       [](gpointer data) -> gboolean {
         auto* view = *static_cast<WebKitWebView**>(data);
@@ -156,6 +166,8 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
       },
       &main_view);
   EXPECT_EQ((*shell)->run(), 0);
+  EXPECT_FALSE(guard_fired) << "the foreign page did not report within " << kGuardSeconds
+                            << " s; the pages reported: " << nlohmann::json(reports).dump();
   if (main_view) {
     const char* title = webkit_web_view_get_title(main_view);
     foreign_title = title ? title : "";
