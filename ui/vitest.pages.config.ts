@@ -9,5 +9,8 @@ export default defineConfig({
     globalSetup: ["testing/pages-setup.ts"],
     testTimeout: 45_000,
     hookTimeout: 60_000,
+    // expect.poll gives up after 1 s by default, which a loaded two-core machine can take for a
+    // toast to slide in; a poll waits for what must come, so its limit is only a guard.
+    expect: { poll: { timeout: 10_000 } },
   },
 });

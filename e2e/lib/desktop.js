@@ -230,6 +230,7 @@ export async function startDesktop(t) {
   const scope = new Scope();
   t.after(() => scope.close());
   const display = await startXvfb(scope);
+  x11.serve(scope, display);
   const busAddress = await startSessionBus(scope);
   return new Desktop(scope, display, busAddress);
 }

@@ -47,14 +47,19 @@ function findControl(spec) {
 
 const describe = (spec) => JSON.stringify(spec);
 
-// The element a control spec names, as a WebElement; rejects when the page has none.
+// The element a control spec names, as a WebElement, once the page shows it (a screen that has
+// just opened may still be rendering); rejects when the page has none within the wait.
 export async function control(session, spec) {
-  const element = await session.call(
-    `finding ${describe(spec)}`,
-    session.driver.executeScript(`${findControl}; return findControl(arguments[0]);`, spec),
-  );
-  if (!element) throw new Error(`no control ${describe(spec)} on the page`);
-  return element;
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
+    const element = await session.call(
+      `finding ${describe(spec)}`,
+      session.driver.executeScript(`${findControl}; return findControl(arguments[0]);`, spec),
+    );
+    if (element) return element;
+    if (Date.now() > deadline) throw new Error(`no control ${describe(spec)} on the page within ${WAIT_MS} ms`);
+    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
+  }
 }
 
 // Clicks a control as the user would (a real pointer click through the driver).

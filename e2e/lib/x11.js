@@ -11,7 +11,71 @@ const run = promisify(execFile);
 const TOOL_TIMEOUT_MS = 10000;
 const POLL_MS = 100;
 
+// One x11.py per display, started by `serve`, answers the calls over a single connection: a
+// test that polls for a window ten times a second would otherwise start python ten times a
+// second, which on two cores takes as much processor time as the program under test.
+const servers = new Map();
+
+// Starts the x11.py that answers the calls on `display` for as long as `scope` lasts.
+export function serve(scope, display) {
+  const child = scope.spawn("x11.py", python, [join(libDir, "x11.py"), "serve"], {
+    env: { PATH: process.env.PATH, DISPLAY: display },
+    stdio: ["pipe", "pipe", "pipe"],
+  });
+  const server = { child, pending: [], buffered: "", queue: Promise.resolve(), broken: false };
+  // A write after the end fails the calls through the exit below.
+  child.proc.stdin.on("error", () => {});
+  child.proc.stdout.on("data", (chunk) => {
+    server.buffered += chunk;
+    for (let end; (end = server.buffered.indexOf("\n")) >= 0; ) {
+      const line = server.buffered.slice(0, end);
+      server.buffered = server.buffered.slice(end + 1);
+      server.pending.shift()?.answered(line);
+    }
+  });
+  child.exited.then(() => {
+    server.broken = true;
+    for (const call of server.pending.splice(0)) call.failed("it ended");
+  });
+  servers.set(display, server);
+  scope.defer(() => servers.delete(display));
+}
+
+// Sends one call to the display's x11.py and answers what the command would have printed.
+function ask(server, args) {
+  const what = `x11.py ${args.join(" ")}`;
+  const call = () =>
+    new Promise((resolve, reject) => {
+      const failed = (why) => {
+        clearTimeout(timer);
+        reject(new Error(`${what}: ${why}\n--- stderr ---\n${server.child.output.stderr}`));
+      };
+      const timer = setTimeout(() => {
+        // A late answer would reach the next call: this server answers no more.
+        server.broken = true;
+        server.pending = server.pending.filter((pending) => pending.failed !== failed);
+        failed(`no answer within ${TOOL_TIMEOUT_MS} ms`);
+      }, TOOL_TIMEOUT_MS);
+      server.pending.push({
+        failed,
+        answered(line) {
+          clearTimeout(timer);
+          const reply = JSON.parse(line);
+          if ("error" in reply) reject(new Error(`${what}: ${reply.error}`));
+          else resolve(reply.ok === null ? "" : JSON.stringify(reply.ok));
+        },
+      });
+      server.child.proc.stdin.write(`${JSON.stringify(args)}\n`);
+    });
+  // One call at a time, so the answers come in the order of the calls.
+  const answer = server.queue.then(call);
+  server.queue = answer.catch(() => {});
+  return answer;
+}
+
 async function tool(display, ...args) {
+  const server = servers.get(display);
+  if (server && !server.broken && args[0] !== "screenshot") return ask(server, args);
   const { stdout } = await run(python, [join(libDir, "x11.py"), ...args], {
     env: { PATH: process.env.PATH, DISPLAY: display },
     timeout: TOOL_TIMEOUT_MS,

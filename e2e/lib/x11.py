@@ -10,6 +10,10 @@
                       click on it would under a window manager
   screenshot <file> [<x> <y> <width> <height>]
                       saves the whole screen, or that part of it, as PNG
+  serve               answers the commands above but screenshot, one a line on standard input
+                      as a JSON array (["held", "alt+space"]), over one connection to the
+                      display: a JSON line {"ok": answer} or {"error": text} each, until the
+                      input ends (a poll then costs no start of python)
 
 Run it with the system's python3 (it needs python3-xlib and python3-gi).
 """
@@ -80,9 +84,8 @@ def top_level_windows(dpy):
 
 
 def list_windows(dpy):
-    entries = [{key: value for key, value in entry.items() if key != "window"}
-               for entry in top_level_windows(dpy)]
-    print(json.dumps(entries))
+    return [{key: value for key, value in entry.items() if key != "window"}
+            for entry in top_level_windows(dpy)]
 
 
 def close(dpy, title):
@@ -162,24 +165,49 @@ def screenshot(path, region=None):
     pixbuf.savev(path, "png", [], [])
 
 
+def run(dpy, command, args):
+    """Runs one command and answers what it prints as JSON (None for nothing)."""
+    if command == "windows":
+        return list_windows(dpy)
+    if command == "close":
+        return close(dpy, args[0])
+    if command == "focus":
+        return focus(dpy, args[0])
+    if command == "keys":
+        return press(dpy, args[0])
+    if command == "held":
+        return held(dpy, args[0])
+    sys.exit("unknown command " + json.dumps(command))
+
+
+def serve(dpy):
+    for line in sys.stdin:
+        try:
+            command, *args = json.loads(line)
+            reply = {"ok": run(dpy, command, args)}
+        except SystemExit as refusal:
+            reply = {"error": str(refusal.code)}
+        except error.ConnectionClosedError:
+            # The display has gone: nothing more can be answered.
+            raise
+        except Exception as failure:  # noqa: BLE001 - the caller gets every other failure as text
+            reply = {"error": f"{type(failure).__name__}: {failure}"}
+        sys.stdout.write(json.dumps(reply) + "\n")
+        sys.stdout.flush()
+
+
 def main():
     command, *args = sys.argv[1:]
     if command == "screenshot":
         screenshot(args[0], [int(value) for value in args[1:5]] if len(args) == 5 else None)
         return
     dpy = xdisplay.Display()
-    if command == "windows":
-        list_windows(dpy)
-    elif command == "close":
-        close(dpy, args[0])
-    elif command == "focus":
-        focus(dpy, args[0])
-    elif command == "keys":
-        press(dpy, args[0])
-    elif command == "held":
-        print(json.dumps(held(dpy, args[0])))
-    else:
-        sys.exit("unknown command " + json.dumps(command))
+    if command == "serve":
+        serve(dpy)
+        return
+    answer = run(dpy, command, args)
+    if answer is not None:
+        print(json.dumps(answer))
 
 
 if __name__ == "__main__":

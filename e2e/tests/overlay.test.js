@@ -130,7 +130,7 @@ test("a played drawing shows its trail and result in the overlay, and the record
   // state once the result is in and the overlay has hidden again. An arm lapses when no drawing
   // begins within 6 s, so the drawing starts as soon as the page shows the arm; while the finger
   // stays down there is no hurry.
-  const drawOnce = async (points, name) => {
+  const drawOnce = async (points, name, resultName) => {
     const before = (await hudState([])).heard;
     await desktop.pressKeys("alt+space");
     await waitFor(
@@ -156,39 +156,34 @@ test("a played drawing shows its trail and result in the overlay, and the record
       (s) => s.heard.results.length > resultsBefore && /Closest was|No gesture matched|%/.test(s.text),
       "the result card",
     );
+    if (screenshots) await screenshotResult(resultName);
     await overlay(false);
     return { ...done, result: done.heard.results.at(-1) };
   };
 
-  // The overlay hides on its own after a result; shown again through its page's own window
-  // operation, it still holds the result, for a screenshot.
+  // The overlay hides on its own soon after a result (0.7 s after a match, 1.1 s after a miss)
+  // and its page may not show it again: the screenshot is taken as soon as the card has
+  // settled.
   const screenshotResult = async (name) => {
-    if (!screenshots) return;
-    await pages.inHud(() => command(session, "window:show"));
-    await overlay();
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await new Promise((resolve) => setTimeout(resolve, 250));
     await desktop.screenshot(`overlay-${name}`);
-    await pages.inHud(() => command(session, "window:hide"));
-    await overlay(false);
   };
 
-  const match = await drawOnce(drawnCircle, "light");
+  const match = await drawOnce(drawnCircle, "light", "matched");
   assert.equal(match.result.matched, true, JSON.stringify(match.result));
   assert.equal(match.result.binding_id, created.id);
   assert.ok(match.result.score > 0.8, `score ${match.result.score}`);
   assert.match(match.text, new RegExp(`Circle[\\s\\S]*${Math.round(match.result.score * 100)}%`));
   const [r, g] = match.colour;
   assert.ok(g > r, `a matched trail is drawn in the positive colour, not ${match.colour}`);
-  await screenshotResult("matched");
 
   await pages.inHud(() => command(session, "save_settings", { settings: { ...settings, theme: "dark" } }));
   await waitFor(() => hudState([]), (s) => s.theme === "dark", "the overlay takes the dark theme");
-  const miss = await drawOnce(zigzag, "dark");
+  const miss = await drawOnce(zigzag, "dark", "missed");
   assert.equal(miss.result.matched, false, JSON.stringify(miss.result));
   assert.match(miss.text, /Closest was Circle/);
   assert.equal(miss.meters, 1, "the closest gesture's score as a meter");
   assert.ok(miss.colour[0] > 2 * miss.colour[1], `a missed trail is drawn in the critical colour, not ${miss.colour}`);
-  await screenshotResult("missed");
 
   // The gesture editor's draw step records from the same trackpad.
   await pages.inMain(() => session.open(mainPageUrl));

@@ -123,32 +123,45 @@ TEST_F(ShellAction, CutsALongErrorLineAtACharacterBoundary) {
 }
 
 // A command, or what it leaves running, goes on writing to its standard output and error after
-// the check; each renames a file into place when it got to its end.
+// the check; each renames a file of its own into place when it got to its end. The cases run at
+// once. A case that must have ended by the check has the patient check, and what it leaves
+// running writes only after that check and the read of its error (3 s).
 TEST_F(ShellAction, LaterOutputNeverMeetsABrokenPipe) {
   struct Case {
     const char* name;
     std::string command;
+    ShellCheck check;
     const char* outcome;
   };
-  const std::string finish = "echo finished > '" + (dir_ / "done.part").string() + "'; mv '" +
-                             (dir_ / "done.part").string() + "' '" + (dir_ / "done").string() + "'";
-  const Case cases[] = {
-      {"still running, prints", "sleep 0.5; echo progress; " + finish, "ok: Command sent"},
-      {"still running, warns", "sleep 0.5; echo progress >&2; " + finish, "ok: Command sent"},
-      {"still running, writes megabytes",
-       "sleep 0.5; head -c 3000000 /dev/zero && head -c 3000000 /dev/zero >&2 && " + finish,
-       "ok: Command sent"},
-      {"exited, left a writer", "(sleep 0.5; echo progress; " + finish + ") & exit 0",
-       "ok: Command sent"},
-      {"failed, left a writer",
-       "(sleep 1; echo later >&2; echo later; " + finish + ") & echo oops >&2; exit 1",
-       "error: oops"},
+  const auto finish = [this](const std::string& name) {
+    const std::string part = (dir_ / (name + ".part")).string();
+    return "echo finished > '" + part + "'; mv '" + part + "' '" + (dir_ / name).string() + "'";
   };
+  const Case cases[] = {
+      {"prints", "sleep 0.5; echo progress; " + finish("prints"), {}, "ok: Command sent"},
+      {"warns", "sleep 0.5; echo progress >&2; " + finish("warns"), {}, "ok: Command sent"},
+      {"writes-megabytes",
+       "sleep 0.5; head -c 3000000 /dev/zero && head -c 3000000 /dev/zero >&2 && " +
+           finish("writes-megabytes"),
+       {}, "ok: Command sent"},
+      {"exited-left-a-writer", "(sleep 3; echo progress; " + finish("exited-left-a-writer") +
+                                   ") & exit 0",
+       kPatientCheck, "ok: Command sent"},
+      {"failed-left-a-writer",
+       "(sleep 3; echo later >&2; echo later; " + finish("failed-left-a-writer") +
+           ") & echo oops >&2; exit 1",
+       kPatientCheck, "error: oops"},
+  };
+  std::vector<std::future<std::string>> answers;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove(dir_ / "done");
-    EXPECT_EQ(shown(run_shell_command(c.command)), c.outcome);
-    EXPECT_EQ(written_file(dir_ / "done"), "finished");
+    answers.push_back(std::async(std::launch::async, [&c] {
+      return shown(run_shell_command(c.command, c.check));
+    }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(answers[i].get(), cases[i].outcome);
+    EXPECT_EQ(written_file(dir_ / cases[i].name), "finished");
   }
 }
 

@@ -46,13 +46,18 @@ shell::ShellConfig generated_context(shell::WebAssetTable assets) {
           .skip_taskbar = true,
       },
   };
-  // One grant for both windows: events, the opener's links, and eight window operations.
-  context.grant = {
-      .windows = {"main", "hud"},
-      .permissions = {"core:default", "opener:default", "window:allow-show", "window:allow-hide",
-                      "window:allow-focus", "window:allow-close", "window:allow-minimize",
-                      "window:allow-unminimize", "window:allow-start_dragging",
-                      "window:allow-set_ignore_cursor_events"},
+  // The main window: events, the opener's links, and eight window operations. The overlay's
+  // page only listens to events; any window operation from it (closing, minimising or focusing
+  // the overlay, or taking the mouse events it lets through) could only break the overlay.
+  context.grants = {
+      {
+          .windows = {"main"},
+          .permissions = {"core:default", "opener:default", "window:allow-show",
+                          "window:allow-hide", "window:allow-focus", "window:allow-close",
+                          "window:allow-minimize", "window:allow-unminimize",
+                          "window:allow-start_dragging", "window:allow-set_ignore_cursor_events"},
+      },
+      {.windows = {"hud"}, .permissions = {"core:default"}},
   };
   context.icon = app_icon();
   context.assets = assets;

@@ -1,5 +1,5 @@
 // The program's compiled-in shell configuration: the product, the windows "main" and "hud",
-// the pages' capability grant, the default window icon and the embedded pages (ui/dist).
+// the pages' capability grants, the default window icon and the embedded pages (ui/dist).
 #pragma once
 
 #include "shell/shell_config.h"

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "shell/asset_server.h"
+#include "shell/capabilities.h"
 
 namespace glidemark::app {
 namespace {
@@ -17,7 +18,8 @@ std::string dist_file(const std::string& path) {
 }
 
 std::string served(const std::string& address) {
-  auto asset = shell::serve_asset(shell::DecodedAssets(web_assets()), shell::path_of_address(address));
+  auto asset =
+      shell::serve_asset(shell::DecodedAssets(web_assets()), shell::path_of_address(address));
   return asset ? std::string(asset->body->begin(), asset->body->end()) : "<nothing>";
 }
 
@@ -59,7 +61,41 @@ TEST(GeneratedContext, TwoHiddenWindowsMainFirstAndAThirtyTwoPixelIcon) {
   EXPECT_EQ(context.icon.width, 32);
   EXPECT_EQ(context.icon.height, 32);
   EXPECT_EQ(context.icon.rgba.size(), 4096u);
-  EXPECT_EQ(context.grant.windows, (std::vector<std::string>{"main", "hud"}));
+}
+
+TEST(GeneratedContext, TheMainPageHasTheWindowOperationsAndTheOverlayOnlyListens) {
+  const shell::ShellConfig context = generated_context(web_assets());
+  struct Case {
+    const char* operation;
+    nlohmann::json args;
+    bool main;
+    bool hud;
+  };
+  const Case cases[] = {
+      {"event:listen", {{"event", "hud:point"}}, true, true},
+      {"event:unlisten", {{"event", "hud:point"}, {"id", 1}}, true, true},
+      {"opener:open_url", {{"url", "https://example.com/"}}, true, false},
+      {"window:show", {}, true, false},
+      {"window:hide", {}, true, false},
+      {"window:focus", {}, true, false},
+      {"window:close", {}, true, false},
+      {"window:minimize", {}, true, false},
+      {"window:unminimize", {}, true, false},
+      {"window:start_dragging", {}, true, false},
+      {"window:set_ignore_cursor_events", {{"ignore", false}}, true, false},
+      {"opener:open_path", {{"path", "/etc"}}, false, false},
+      {"autostart:enable", {}, false, false},
+      {"global-shortcut:register", {{"shortcut", "Alt+Space"}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_EQ(shell::check_capability(context.grants, "main", c.operation, c.args).has_value(),
+              c.main);
+    EXPECT_EQ(shell::check_capability(context.grants, "hud", c.operation, c.args).has_value(),
+              c.hud);
+  }
+  EXPECT_EQ(shell::check_capability(context.grants, "hud", "window:close", {}).error(),
+            "This page may not call window:close.");
 }
 
 }  // namespace

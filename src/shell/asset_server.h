@@ -12,6 +12,10 @@
 
 namespace glidemark::shell {
 
+// The Content-Security-Policy every answer carries: no frame and no plugin object, so nothing can
+// show a document of its own inside the program's pages. Scripts, styles and fetches are free.
+inline constexpr const char* kPagePolicy = "frame-src 'none'; object-src 'none'";
+
 struct ServedAsset {
   DecodedFile body;  // never null
   std::string content_type;

@@ -9,7 +9,7 @@ namespace glidemark::shell {
 namespace {
 
 constexpr std::array<std::string_view, 8> kWindowOperations{
-    "show",      "hide",       "focus",          "close",
+    "show",     "hide",       "focus",          "close",
     "minimize", "unminimize", "start_dragging", "set_ignore_cursor_events"};
 
 constexpr std::array<std::string_view, 4> kOpenableSchemes{"http", "https", "mailto", "tel"};
@@ -38,8 +38,8 @@ std::string scheme_of(std::string_view url) {
   if (colon == std::string_view::npos || colon == 0) return {};
   std::string scheme(url.substr(0, colon));
   for (char& c : scheme) {
-    const bool valid = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    const bool valid = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '+' || c == '-' || c == '.';
     if (!valid) return {};
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -58,18 +58,21 @@ bool is_shell_operation(std::string_view command) {
   return command.find(':') != std::string_view::npos;
 }
 
-std::expected<void, std::string> check_capability(const CapabilityGrant& grant,
+std::expected<void, std::string> check_capability(std::span<const CapabilityGrant> grants,
                                                   std::string_view window,
                                                   std::string_view operation,
                                                   const nlohmann::json& args) {
   const std::string name(operation);
-  if (!contains(grant.windows, window)) {
-    return std::unexpected("The window \"" + std::string(window) + "\" may not call " + name +
-                           ".");
+  const auto covers = [&](const CapabilityGrant& grant) { return contains(grant.windows, window); };
+  if (std::none_of(grants.begin(), grants.end(), covers)) {
+    return std::unexpected("The window \"" + std::string(window) + "\" may not call " + name + ".");
   }
   const auto permission = permission_for(operation);
   if (!permission) return std::unexpected("The shell has no operation " + name + ".");
-  if (!contains(grant.permissions, *permission)) {
+  const auto holds = [&](const CapabilityGrant& grant) {
+    return covers(grant) && contains(grant.permissions, *permission);
+  };
+  if (std::none_of(grants.begin(), grants.end(), holds)) {
     return std::unexpected("This page may not call " + name + ".");
   }
   if (operation == "opener:open_url") {

@@ -1,4 +1,4 @@
-// The capability grant: which of the shell's own operations the pages may call, and from which
+// The capability grants: which of the shell's own operations the pages may call, and from which
 // windows. The shell's operations are the bridge commands with a ":" in their name
 // ("event:listen", "window:hide", "opener:open_url"); the program's own commands never have one
 // and need no permission.
@@ -13,12 +13,15 @@
 
 #include <expected>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace glidemark::shell {
 
+// One grant: the permissions it gives the pages of the windows it names. A window may be named
+// by several grants; it holds the permissions of all of them.
 struct CapabilityGrant {
   // The labels of the windows whose pages the grant covers.
   std::vector<std::string> windows;
@@ -36,11 +39,10 @@ inline constexpr const char* kPageLinkRefused =
 [[nodiscard]] bool page_may_open(std::string_view url);
 
 // Success when the page in `window` may call `operation` with `args`. Failure, as the page's
-// error: the window is not covered, the operation is unknown, its permission is not granted, or
-// (for the opener) the link's scheme is not one it may open.
-[[nodiscard]] std::expected<void, std::string> check_capability(const CapabilityGrant& grant,
-                                                                std::string_view window,
-                                                                std::string_view operation,
-                                                                const nlohmann::json& args);
+// error: no grant covers the window, the operation is unknown, no grant covering the window
+// holds its permission, or (for the opener) the link's scheme is not one it may open.
+[[nodiscard]] std::expected<void, std::string> check_capability(
+    std::span<const CapabilityGrant> grants, std::string_view window, std::string_view operation,
+    const nlohmann::json& args);
 
 }  // namespace glidemark::shell

@@ -5,15 +5,15 @@
 namespace glidemark::shell {
 namespace {
 
-const CapabilityGrant kGrant{
+const std::vector<CapabilityGrant> kGrants{{
     .windows = {"main", "hud"},
     .permissions = {"core:default", "opener:default", "window:allow-show", "window:allow-hide",
                     "window:allow-focus", "window:allow-close", "window:allow-minimize",
                     "window:allow-unminimize", "window:allow-start_dragging",
                     "window:allow-set_ignore_cursor_events"},
-};
+}};
 
-TEST(CheckCapability, BothWindowsHaveTheSameRightsAndNothingBeyondThem) {
+TEST(CheckCapability, WindowsOfOneGrantHaveItsRightsAndNothingBeyondThem) {
   struct Case {
     const char* operation;
     nlohmann::json args;
@@ -47,21 +47,34 @@ TEST(CheckCapability, BothWindowsHaveTheSameRightsAndNothingBeyondThem) {
   for (const char* window : {"main", "hud"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(window) + " " + c.operation + " " + c.args.dump());
-      EXPECT_EQ(check_capability(kGrant, window, c.operation, c.args).has_value(), c.allowed);
+      EXPECT_EQ(check_capability(kGrants, window, c.operation, c.args).has_value(), c.allowed);
     }
   }
 }
 
-TEST(CheckCapability, RefusesWindowsOutsideTheGrantAndPermissionsNotGranted) {
-  const auto other = check_capability(kGrant, "settings", "event:listen", {{"event", "x"}});
+TEST(CheckCapability, RefusesWindowsOutsideTheGrantsAndPermissionsNotGranted) {
+  const auto other = check_capability(kGrants, "settings", "event:listen", {{"event", "x"}});
   ASSERT_FALSE(other.has_value());
   EXPECT_EQ(other.error(), "The window \"settings\" may not call event:listen.");
 
-  const CapabilityGrant events_only{.windows = {"main"}, .permissions = {"core:default"}};
+  const std::vector<CapabilityGrant> events_only{
+      {.windows = {"main"}, .permissions = {"core:default"}}};
   const auto hide = check_capability(events_only, "main", "window:hide", {});
   ASSERT_FALSE(hide.has_value());
   EXPECT_EQ(hide.error(), "This page may not call window:hide.");
   EXPECT_TRUE(check_capability(events_only, "main", "event:listen", {{"event", "x"}}));
+}
+
+TEST(CheckCapability, AWindowHoldsThePermissionsOfTheGrantsThatNameItOnly) {
+  const std::vector<CapabilityGrant> grants{
+      {.windows = {"main", "hud"}, .permissions = {"core:default"}},
+      {.windows = {"main"}, .permissions = {"window:allow-close"}},
+  };
+  EXPECT_TRUE(check_capability(grants, "main", "window:close", {}));
+  EXPECT_TRUE(check_capability(grants, "hud", "event:listen", {{"event", "x"}}));
+  const auto close = check_capability(grants, "hud", "window:close", {});
+  ASSERT_FALSE(close.has_value());
+  EXPECT_EQ(close.error(), "This page may not call window:close.");
 }
 
 TEST(IsShellOperation, OnlyNamesWithAColon) {

@@ -33,10 +33,10 @@ std::string bridge_script(std::string_view key) {
   return script;
 }
 
-std::expected<BridgeCall, std::string> read_bridge_message(std::string_view message,
-                                                           std::string_view page_uri,
-                                                           std::string_view scheme,
-                                                           std::string_view key) {
+std::expected<BridgeMessage, std::string> read_bridge_message_or_part(std::string_view message,
+                                                                     std::string_view page_uri,
+                                                                     std::string_view scheme,
+                                                                     std::string_view key) {
   if (!is_own_page(page_uri, scheme)) {
     return std::unexpected("Only the program's own pages may call its commands.");
   }
@@ -46,21 +46,51 @@ std::expected<BridgeCall, std::string> read_bridge_message(std::string_view mess
     return std::unexpected("The page bridge sent a call nested more than " +
                            std::to_string(platform::kMaxJsonNesting) + " levels deep.");
   }
-  const bool readable = parsed.is_object() && parsed.contains("key") &&
-                        parsed["key"].is_string() && parsed.contains("command") &&
-                        parsed["command"].is_string();
-  if (!readable) return std::unexpected("The page bridge sent a call that could not be read.");
-  if (!invoke_key_matches(key, parsed["key"].get_ref<const std::string&>())) {
+  const auto member = [&](const char* name) {
+    return parsed.is_object() && parsed.contains(name) ? &parsed[name] : nullptr;
+  };
+  const auto* sent_key = member("key");
+  const auto* command = member("command");
+  const auto* part = member("part");
+  const auto* index = member("index");
+  auto* text = member("text");
+  const auto* last = member("last");
+  const bool keyed = sent_key && sent_key->is_string();
+  const bool is_call = keyed && command && command->is_string();
+  const bool is_part = keyed && !command && part && part->is_number_unsigned() && index &&
+                       index->is_number_unsigned() && text && text->is_string() && last &&
+                       last->is_boolean();
+  if (!is_call && !is_part) {
+    return std::unexpected("The page bridge sent a call that could not be read.");
+  }
+  if (!invoke_key_matches(key, sent_key->get_ref<const std::string&>())) {
     return std::unexpected("The call did not carry the window's invoke key.");
   }
+  if (is_part) {
+    return BridgePart{.call = part->get<std::uint64_t>(),
+                      .index = index->get<std::uint64_t>(),
+                      .text = std::move(text->get_ref<std::string&>()),
+                      .last = last->get<bool>()};
+  }
   BridgeCall call;
-  call.command = parsed["command"].get<std::string>();
+  call.command = command->get<std::string>();
   if (parsed.contains("args")) {
     call.args = std::move(parsed["args"]);
   } else {
     call.args = nlohmann::json::object();
   }
   return call;
+}
+
+std::expected<BridgeCall, std::string> read_bridge_message(std::string_view message,
+                                                           std::string_view page_uri,
+                                                           std::string_view scheme,
+                                                           std::string_view key) {
+  auto read = read_bridge_message_or_part(message, page_uri, scheme, key);
+  if (!read) return std::unexpected(std::move(read.error()));
+  if (auto* call = std::get_if<BridgeCall>(&*read)) return std::move(*call);
+  // A part is never a whole call.
+  return std::unexpected("The page bridge sent a call that could not be read.");
 }
 
 std::string bridge_reply(const platform::InvokeAnswer& answer) {

@@ -3,10 +3,13 @@
 // may call.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/invoke.h"
 
@@ -20,6 +23,22 @@ struct BridgeCall {
   nlohmann::json args;
 };
 
+// One piece of a call whose message is too long to cross in one: the bridge sends the call's
+// JSON text in consecutive parts {key, part, index, text, last}, `part` naming the call among
+// the page's, `index` counting from 0, `last` true on the final one.
+struct BridgePart {
+  std::uint64_t call = 0;
+  std::uint64_t index = 0;
+  std::string text;
+  bool last = false;
+};
+
+using BridgeMessage = std::variant<BridgeCall, BridgePart>;
+
+// Messages longer than this (bytes) are read away from the main thread. The bridge's parts stay
+// below it: at most 262,144 UTF-16 units of text, at most three bytes each once escaped.
+inline constexpr std::size_t kLongBridgeMessage = 1024 * 1024;
+
 // Whether `uri` is a page of the shell's own scheme ("glidemark://...").
 [[nodiscard]] bool is_own_page(std::string_view uri, std::string_view scheme);
 
@@ -32,6 +51,12 @@ struct BridgeCall {
 // platform::kMaxJsonNesting levels below it, a key other than `key`.
 // Absent args read as an empty object.
 [[nodiscard]] std::expected<BridgeCall, std::string> read_bridge_message(
+    std::string_view message, std::string_view page_uri, std::string_view scheme,
+    std::string_view key);
+
+// As read_bridge_message, and a part of a longer call as well; a part's checks and errors are
+// those of a call (the page, then a readable object, then the key).
+[[nodiscard]] std::expected<BridgeMessage, std::string> read_bridge_message_or_part(
     std::string_view message, std::string_view page_uri, std::string_view scheme,
     std::string_view key);
 

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <string>
 
+#include "shell/testing/bridge_fixture.h"
+
 namespace glidemark::shell {
 namespace {
 
-constexpr const char* kKey = "abcdefghij0123456789";
-constexpr const char* kPage = "glidemark://localhost/index.html";
+using testing::kKey;
+using testing::kPage;
 
 TEST(ReadBridgeMessage, ReadsACallOfOurOwnPageWithTheKey) {
   const auto call = read_bridge_message(
@@ -71,6 +73,33 @@ TEST(ReadBridgeMessage, RefusesArgumentsNestedBeyondTheLimitWithoutCrashing) {
         read_bridge_message(message_with_args_nested(depth), kPage, "glidemark", kKey);
     ASSERT_FALSE(call.has_value());
     EXPECT_EQ(call.error(), "The page bridge sent a call nested more than 64 levels deep.");
+  }
+}
+
+TEST(ReadBridgeMessage, ReadsAPartOfALongerCallAsAPartOnly) {
+  const std::string part =
+      R"({"key":"abcdefghij0123456789","part":3,"index":1,"text":"{\"ke","last":false})";
+  const auto read = read_bridge_message_or_part(part, kPage, "glidemark", kKey);
+  ASSERT_TRUE(read.has_value()) << read.error();
+  const auto* piece = std::get_if<BridgePart>(&*read);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->call, 3u);
+  EXPECT_EQ(piece->index, 1u);
+  EXPECT_EQ(piece->text, R"({"ke)");
+  EXPECT_FALSE(piece->last);
+
+  const char* unreadable = "The page bridge sent a call that could not be read.";
+  EXPECT_EQ(read_bridge_message(part, kPage, "glidemark", kKey).error(), unreadable);
+  for (const char* other : {
+           R"({"key":"abcdefghij0123456789","part":3,"index":1,"text":"x"})",
+           R"({"key":"abcdefghij0123456789","part":-3,"index":1,"text":"x","last":true})",
+           R"({"key":"abcdefghij0123456789","part":3,"index":1.5,"text":"x","last":true})",
+           R"({"key":"abcdefghij0123456789","part":3,"index":1,"text":["x"],"last":true})",
+       }) {
+    SCOPED_TRACE(other);
+    const auto refused = read_bridge_message_or_part(other, kPage, "glidemark", kKey);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), unreadable);
   }
 }
 

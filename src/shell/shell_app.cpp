@@ -99,6 +99,17 @@ ShellApp::~ShellApp() {
 }
 
 bool ShellApp::start() {
+  // The inbox's tasks may outlive the application: they reach it only while it lives.
+  const std::weak_ptr<ShellApp> app = weak_from_this();
+  inbox_ = std::make_unique<BridgeInbox>(
+      context_.product.package_name, invoke_key_,
+      [app](std::function<void()> task) {
+        if (auto self = app.lock()) self->pool_.spawn(std::move(task));
+      },
+      [](std::function<void()> task) { post_to_main_thread(std::move(task)); },
+      [app](const std::string& label, BridgeCall call, BridgeInbox::Reply reply) {
+        if (auto self = app.lock()) self->handle_call(label, std::move(call), std::move(reply));
+      });
   for (const WindowSettings& settings : context_.windows) {
     // Every window after the first shares the first one's web process.
     WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->web_view();
@@ -202,23 +213,38 @@ void ShellApp::request_exit(int code) {
   });
 }
 
-void ShellApp::handle_call(WebWindow& window, BridgeCall call,
-                           std::shared_ptr<PendingReply> reply) {
+void ShellApp::receive_message(WebWindow& window, std::string message, std::string page_uri,
+                               std::shared_ptr<PendingReply> reply) {
+  inbox_->receive(window.label(), std::move(message), std::move(page_uri),
+                  [reply = std::move(reply)](platform::InvokeAnswer answer) {
+                    reply->answer(answer);
+                  });
+}
+
+void ShellApp::page_changed(WebWindow& window) {
+  if (inbox_) inbox_->page_changed(window.label());
+}
+
+void ShellApp::handle_call(const std::string& label, BridgeCall call, BridgeInbox::Reply reply) {
   if (is_shell_operation(call.command)) {
-    auto allowed = check_capability(context_.grant, window.label(), call.command, call.args);
-    reply->answer(allowed ? run_shell_operation(window, call)
-                          : platform::InvokeAnswer(std::unexpected(allowed.error())));
+    // The inbox hands on the calls of this application's windows only, which it never removes.
+    WebWindow& window = **std::ranges::find_if(
+        windows_, [&](const std::unique_ptr<WebWindow>& w) { return w->label() == label; });
+    auto allowed = check_capability(context_.grants, label, call.command, call.args);
+    reply(allowed ? run_shell_operation(window, call)
+                  : platform::InvokeAnswer(std::unexpected(allowed.error())));
     return;
   }
   platform::InvokeCall invoke{
       .command = call.command,
       .args = std::move(call.args),
-      .window = window.label(),
-      .resolve = [reply](platform::InvokeAnswer answer) { reply->answer(answer); },
+      .window = label,
+      .resolve = std::move(reply),
   };
   const bool handled = hooks_.dispatcher && hooks_.dispatcher(shared_from_this(), invoke);
   if (!handled) {
-    reply->answer(std::unexpected("The program has no command \"" + call.command + "\"."));
+    // The dispatcher leaves a call it does not know as it was.
+    invoke.resolve(std::unexpected("The program has no command \"" + call.command + "\"."));
   }
 }
 

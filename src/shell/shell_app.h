@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/bridge_inbox.h"
 #include "shell/decoded_assets.h"
 #include "shell/keybinder_shortcuts.h"
 #include "shell/shell.h"
@@ -57,12 +58,16 @@ class ShellApp final : public platform::AppHandle,
   void request_exit(int code) override;
 
   // WindowHost, main thread.
-  void handle_call(WebWindow& window, BridgeCall call,
-                   std::shared_ptr<PendingReply> reply) override;
+  void receive_message(WebWindow& window, std::string message, std::string page_uri,
+                       std::shared_ptr<PendingReply> reply) override;
+  void page_changed(WebWindow& window) override;
   bool close_requested(WebWindow& window) override;
   void open_link(const std::string& url) override;
 
  private:
+  // Main thread: runs a checked call, a shell operation at once, a command through the
+  // dispatcher.
+  void handle_call(const std::string& label, BridgeCall call, BridgeInbox::Reply reply);
   platform::InvokeAnswer run_shell_operation(WebWindow& window, const BridgeCall& call);
   void deliver(const std::string& event, const std::string& payload_json);
   // Main thread: removes the tray icon and every window.
@@ -88,6 +93,8 @@ class ShellApp final : public platform::AppHandle,
   std::vector<std::unique_ptr<WebWindow>> windows_;
   // Main thread only.
   std::unique_ptr<Tray> tray_;
+  // Made by start, main thread only.
+  std::unique_ptr<BridgeInbox> inbox_;
 };
 
 }  // namespace glidemark::shell

@@ -1,5 +1,5 @@
 // The compiled-in configuration a shell is built from: the product, the windows it creates at
-// start-up, the pages' capability grant, the default window icon and the embedded files. The
+// start-up, the pages' capability grants, the default window icon and the embedded files. The
 // program fills it once; the shell only reads it.
 #pragma once
 
@@ -54,7 +54,7 @@ struct WindowIcon {
 struct ShellConfig {
   ProductSettings product;
   std::vector<WindowSettings> windows;
-  CapabilityGrant grant;
+  std::vector<CapabilityGrant> grants;
   WindowIcon icon;
   WebAssetTable assets;
 };

@@ -1,6 +1,7 @@
 // The shell in a real web view on a private Xvfb: the test page (testing/pages/assets/page.js)
-// calls commands through the page bridge and reports what came back; then a page outside the
-// shell's scheme tries the bridge's handler directly.
+// calls commands through the page bridge and reports what came back, and tries frames of every
+// kind whose scripts try the bridge; then a page outside the shell's scheme tries the bridge's
+// handler directly.
 #include "shell/shell.h"
 
 #include <gtk/gtk.h>
@@ -59,7 +60,7 @@ ShellConfig test_context() {
        .visible_on_all_workspaces = true,
        .skip_taskbar = true},
   };
-  context.grant = {.windows = {"main", "hud"}, .permissions = {"core:default"}};
+  context.grants = {{.windows = {"main", "hud"}, .permissions = {"core:default"}}};
   context.icon = {2, 2, std::vector<std::uint8_t>(16, 200)};
   context.assets = testing::test_pages();
   return context;
@@ -139,9 +140,19 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   ASSERT_TRUE(shell.has_value()) << shell.error();
   auto app = (*shell)->handle();
 
-  // The foreign page reports through its title; the test ends then, or after 30 seconds.
+  // The foreign page reports through its title and the test ends then. The guard only stops a
+  // page that never reports; it is far longer than the round trip takes on any loaded machine
+  // and stays within ctest's limit for the test, so its failure says what was missing.
+  constexpr guint kGuardSeconds = 90;
+  bool guard_fired = false;
   g_timeout_add_seconds(
-      30, [](gpointer) -> gboolean { gtk_main_quit(); return G_SOURCE_REMOVE; }, nullptr);
+      kGuardSeconds,
+      [](gpointer fired) -> gboolean {
+        *static_cast<bool*>(fired) = true;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      &guard_fired);
   g_idle_add(
       [](gpointer data) -> gboolean {
         auto* view = *static_cast<WebKitWebView**>(data);
@@ -155,6 +166,8 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
       },
       &main_view);
   EXPECT_EQ((*shell)->run(), 0);
+  EXPECT_FALSE(guard_fired) << "the foreign page did not report within " << kGuardSeconds
+                            << " s; the pages reported: " << nlohmann::json(reports).dump();
   if (main_view) {
     const char* title = webkit_web_view_get_title(main_view);
     foreign_title = title ? title : "";
@@ -174,6 +187,11 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
                 R"({"answered":"{\"error\":\"The call did not carry the window's invoke key.\"}"})"));
   // Handlers get the payload alone, null without one; a stopped listener gets nothing more.
   EXPECT_EQ(reports["events"], nlohmann::json::parse(R"([["ping",{"n":1}],["bare",null],["bare",null]])"));
+  // No frame of any kind runs a script inside the page, so none reaches a command; the page's
+  // own calls go on.
+  EXPECT_EQ(reports["frames"]["ran"], nlohmann::json::array()) << reports["frames"];
+  EXPECT_EQ(reports["frames"]["frames"].size(), 6u);
+  EXPECT_EQ(std::count(dispatched.begin(), dispatched.end(), "main frame-parent"), 0);
   EXPECT_EQ(foreign_title,
             R"(reply {"error":"Only the program's own pages may call its commands."})");
   // Neither refused call reached the dispatcher.

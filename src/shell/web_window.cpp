@@ -65,6 +65,11 @@ void configure_window(GtkWindow* window, const WindowSettings& settings) {
   }
 }
 
+// The bridge: its script in the top frame of our pages only, and the handler it posts to. WebKit
+// tells no frame with a message, and registers a handler for every frame of the view; but no
+// frame other than the top one ever holds a document in our pages (the pages' policy and the
+// response decision below refuse them), and only the top frame's bridge has the invoke key. So
+// the view's address, which the native check reads, is the address of the frame that sent.
 WebKitUserContentManager* bridge_content(const std::string& scheme, const std::string& key) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string pattern = scheme + "://*/*";
@@ -91,12 +96,11 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
     : host_(host),
       label_(settings.label),
       scheme_(setup.scheme),
-      invoke_key_(setup.invoke_key),
       transparent_(settings.transparent) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   configure_window(window_, settings);
 
-  content_ = bridge_content(scheme_, invoke_key_);
+  content_ = bridge_content(scheme_, setup.invoke_key);
   WebKitSettings* web_settings = webkit_settings_new();
   // Two small pages need no GPU compositing; the software path costs far less memory.
   webkit_settings_set_hardware_acceleration_policy(web_settings,
@@ -303,7 +307,14 @@ void WebWindow::on_view_close(WebKitWebView*, gpointer self) {
 
 gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // A page of ours shows no other document inside it: a frame's document, our own pages' too,
+    // is refused whatever got it past the pages' policy. Subresources never come here.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   auto* window = static_cast<WebWindow*>(self);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -331,7 +342,10 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
 }
 
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebWindow*>(self)->listeners_.clear();
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* window = static_cast<WebWindow*>(self);
+  window->listeners_.clear();
+  window->host_.page_changed(*window);
 }
 
 gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
@@ -345,12 +359,7 @@ gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
     message = text;
     g_free(text);
   }
-  auto call = read_bridge_message(message, uri ? uri : "", window->scheme_, window->invoke_key_);
-  if (!call) {
-    pending->answer(std::unexpected(call.error()));
-    return TRUE;
-  }
-  window->host_.handle_call(*window, std::move(*call), std::move(pending));
+  window->host_.receive_message(*window, std::move(message), uri ? uri : "", std::move(pending));
   return TRUE;
 }
 

@@ -26,9 +26,11 @@ class WebWindow;
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
-  // A call that passed the bridge's checks; `reply` answers it.
-  virtual void handle_call(WebWindow& window, BridgeCall call,
-                           std::shared_ptr<PendingReply> reply) = 0;
+  // A bridge message from the page at `page_uri`, not yet checked; `reply` answers it.
+  virtual void receive_message(WebWindow& window, std::string message, std::string page_uri,
+                               std::shared_ptr<PendingReply> reply) = 0;
+  // The window started showing another page.
+  virtual void page_changed(WebWindow& window) = 0;
   // The user asked to close the window: true when it must stay.
   virtual bool close_requested(WebWindow& window) = 0;
   // A link the page's user followed out of the program's pages.
@@ -103,7 +105,6 @@ class WebWindow final : public platform::Window {
   // Set once at construction.
   const std::string label_;
   const std::string scheme_;
-  const std::string invoke_key_;
   const bool transparent_;
   std::atomic<bool> open_{true};
   // Main thread only.

@@ -25,6 +25,8 @@ import { ResultCard } from "./result-card";
 import { useLeaving } from "./use-leaving";
 
 const panelSpring = springTiming(460, 34);
+// The panel is dark glass in either theme, so its dots are the light ones of the dark theme.
+const panelDots = "rgb(245 240 234 / 0.16)";
 const panelMotion = (leaving: boolean): CSSProperties => ({
   animation: `${leaving ? "panel-leave" : "panel-enter"} ${panelSpring.durationMs}ms ${panelSpring.easing} both`,
 });
@@ -112,6 +114,7 @@ export function HudApp() {
               breaks={breaks}
               interactive={false}
               tone={hudTone(result)}
+              dotColor={panelDots}
               className="rounded-none! border-0! bg-transparent!"
             >
               {points.length === 0 && !result && captureError && (

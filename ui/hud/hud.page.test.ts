@@ -193,6 +193,20 @@ describe("the settings", () => {
     expect(repainted.colors).toEqual(Array(zigzag.length - 1).fill(colors.darkHot));
   });
 
+  it("keeps the panel's dot grid as it is in the dark theme, since the panel is dark in both", async () => {
+    await armed();
+    const dots = () =>
+      page()
+        .locator("canvas")
+        .first()
+        .evaluate((canvas) => getComputedStyle(canvas.previousElementSibling!).backgroundImage);
+    const light = await dots();
+    await emit("settings:changed", { ...settings, theme: "dark" });
+    await page().waitForFunction(() => document.documentElement.dataset.theme === "dark");
+    expect(light).toContain("radial-gradient");
+    expect(light).toBe(await dots());
+  });
+
   it("shows a changed shortcut in the hint at once", async () => {
     await armed();
     await emit("settings:changed", { ...settings, hotkey: "Cmd+Shift+G" });

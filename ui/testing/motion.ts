@@ -1,7 +1,9 @@
-// Follows an animation frame by frame, for tests of reduced motion: with animations skipped an
-// element shows only its first and its end state, never a state in between.
+// Motion in page tests: an animation followed frame by frame, for tests of reduced motion (with
+// animations skipped an element shows only its first and its end state, never a state in
+// between), and the easing of a pressed control.
 
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
+import { expect } from "vitest";
 
 export interface FrameLook {
   opacity: string;
@@ -50,3 +52,18 @@ export function watchFrames(page: Page, start: { click: string } | { replay: tru
 /** The distinct looks in the order they first appeared. */
 export const distinct = <T>(looks: T[], key: (look: T) => string) =>
   looks.filter((look, i) => looks.findIndex((other) => key(other) === key(look)) === i).map(key);
+
+/**
+ * Presses the mouse on the element's centre until it shows the pressed scale, and answers the
+ * properties its style transitions then (the press sets the scale property, so easing it needs
+ * "scale" among them; "transform" does not cover it).
+ */
+export async function transitionsOfPress(page: Page, element: Locator, pressed: string): Promise<string[]> {
+  const box = (await element.boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await expect.poll(() => element.evaluate((e) => getComputedStyle(e).scale)).toBe(pressed);
+  const transitioned = await element.evaluate((e) => getComputedStyle(e).transitionProperty.split(", "));
+  await page.mouse.up();
+  return transitioned;
+}

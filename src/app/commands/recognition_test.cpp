@@ -14,6 +14,7 @@ namespace {
 using testing::Called;
 using testing::CommandTest;
 using testing::gesture;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 std::string points_json(const recognizer::PointList& points) {

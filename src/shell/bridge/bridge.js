@@ -8,8 +8,11 @@
 //     handler receives the event's payload alone (null when there is none).
 //
 // Calls travel as JSON {key, command, args} through the "script message with reply" handler;
-// the shell answers {"ok": "<answer JSON>"} or {"error": "<text>"}. Events arrive through
-// window.__shellDeliver(event, payloadJson), which only the shell calls.
+// the shell answers {"ok": "<answer JSON>"} or {"error": "<text>"}. A call whose text is longer
+// than one part goes in consecutive parts {key, part, index, text, last}, each sent once the one
+// before it was taken (answered "null"); the last one is answered as the call. One huge message
+// would hold the shell's main loop while it crosses; parts let the window's other calls through.
+// Events arrive through window.__shellDeliver(event, payloadJson), which only the shell calls.
 (() => {
   "use strict";
   const config = /*@shell-config*/ null;
@@ -20,21 +23,44 @@
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const listeners = new Map();
+  // UTF-16 units of call text per part.
+  const partLength = 262144;
+  let lastPart = 0;
 
   const asText = (failure) =>
     typeof failure === "string" ? failure : String(failure && failure.message !== undefined ? failure.message : failure);
 
-  const call = (command, args) =>
-    post(stringify({ key: config.key, command, args: args === undefined ? {} : args })).then(
-      (reply) => {
-        const answer = parse(reply);
-        if (Object.prototype.hasOwnProperty.call(answer, "error")) throw answer.error;
-        return parse(answer.ok);
-      },
-      (failure) => {
-        throw asText(failure);
-      },
-    );
+  const answerOf = (reply) => {
+    const answer = parse(reply);
+    if (Object.prototype.hasOwnProperty.call(answer, "error")) throw answer.error;
+    return parse(answer.ok);
+  };
+
+  // Posts `text` part by part; resolves with the last part's reply.
+  const postInParts = (text) => {
+    const part = ++lastPart;
+    const sendFrom = (start, index) => {
+      let end = Math.min(start + partLength, text.length);
+      // A part never ends between the two halves of a surrogate pair.
+      const unit = text.charCodeAt(end - 1);
+      if (end < text.length && unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+      const last = end === text.length;
+      const sent = post(stringify({ key: config.key, part, index, text: text.slice(start, end), last }));
+      if (last) return sent;
+      return sent.then((reply) => {
+        answerOf(reply);
+        return sendFrom(end, index + 1);
+      });
+    };
+    return sendFrom(0, 0);
+  };
+
+  const call = (command, args) => {
+    const text = stringify({ key: config.key, command, args: args === undefined ? {} : args });
+    return (text.length > partLength ? postInParts(text) : post(text)).then(answerOf, (failure) => {
+      throw asText(failure);
+    });
+  };
 
   const deliver = (event, payloadJson) => {
     const payload = parse(payloadJson);

@@ -1,6 +1,6 @@
 import { expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
-import { distinct, watchFrames, type FrameLook } from "../../testing/motion";
+import { distinct, transitionsOfPress, watchFrames, type FrameLook } from "../../testing/motion";
 
 const page = usePage(() => testPage("testing/harness/controls.html"));
 
@@ -8,15 +8,7 @@ it.each([
   { control: "Button", name: "Secondary", pressed: "0.97" },
   { control: "IconButton", name: "Run Circle now", pressed: "0.95" },
 ])("eases the press of a $control instead of snapping", async ({ name, pressed }) => {
-  const button = page().getByRole("button", { name });
-  const box = (await button.boundingBox())!;
-  await page().mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  await page().mouse.down();
-  // The press sets the scale property: that is the one that has to be transitioned.
-  await expect.poll(() => button.evaluate((e) => getComputedStyle(e).scale)).toBe(pressed);
-  const transitioned = await button.evaluate((e) => getComputedStyle(e).transitionProperty.split(", "));
-  await page().mouse.up();
-  expect(transitioned).toContain("scale");
+  expect(await transitionsOfPress(page(), page().getByRole("button", { name }), pressed)).toContain("scale");
 });
 
 it("names an icon button once: its tooltip is not also its description", async () => {

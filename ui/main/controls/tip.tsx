@@ -23,29 +23,36 @@ export function tipTookEscape(event: Event): boolean {
   return escapesTaken.has(event);
 }
 
-// Each tip brings its own provider, so a tip works wherever it is rendered (dialogs included).
+/**
+ * The one tooltip provider of a page, around everything it renders (dialogs included: they are
+ * portals of the same tree). Tips share its timing: the first opens after 350 ms, and one
+ * reached soon after another closed opens at once.
+ */
+export function TipProvider({ children }: { children: ReactNode }) {
+  return <Tooltip.Provider delayDuration={350}>{children}</Tooltip.Provider>;
+}
+
+/** A tooltip on its child; needs the page's TipProvider. */
 export function Tip({ content, side = "top", describes = true, children }: TipProps) {
   if (content === undefined || content === null || content === "") return children;
   return (
-    <Tooltip.Provider delayDuration={350}>
-      <Tooltip.Root>
-        <Tooltip.Trigger asChild>
-          {/* The tooltip points its trigger's description at itself; a wrapper takes that in
-              place of the control. Focus and hover of the control reach the wrapper. */}
-          {describes ? children : <span className="inline-flex">{children}</span>}
-        </Tooltip.Trigger>
-        <Tooltip.Portal>
-          <Tooltip.Content
-            side={side}
-            sideOffset={6}
-            collisionPadding={8}
-            onEscapeKeyDown={(event) => escapesTaken.add(event)}
-            className="z-50 max-w-[260px] rounded-lg border wrap-anywhere bg-card px-2.5 py-1.5 text-[12px] leading-snug text-ink shadow-(--shadow-pop)"
-          >
-            {content}
-          </Tooltip.Content>
-        </Tooltip.Portal>
-      </Tooltip.Root>
-    </Tooltip.Provider>
+    <Tooltip.Root>
+      <Tooltip.Trigger asChild>
+        {/* The tooltip points its trigger's description at itself; a wrapper takes that in
+            place of the control. Focus and hover of the control reach the wrapper. */}
+        {describes ? children : <span className="inline-flex">{children}</span>}
+      </Tooltip.Trigger>
+      <Tooltip.Portal>
+        <Tooltip.Content
+          side={side}
+          sideOffset={6}
+          collisionPadding={8}
+          onEscapeKeyDown={(event) => escapesTaken.add(event)}
+          className="z-50 max-w-[260px] rounded-lg border wrap-anywhere bg-card px-2.5 py-1.5 text-[12px] leading-snug text-ink shadow-(--shadow-pop)"
+        >
+          {content}
+        </Tooltip.Content>
+      </Tooltip.Portal>
+    </Tooltip.Root>
   );
 }

@@ -43,7 +43,8 @@ export function DrawStep({ points, breaks, capture, onStroke, onPreset }: DrawSt
                 type="button"
                 aria-label={`Use the ${preset.name} shape`}
                 onClick={() => onPreset(preset)}
-                className="rounded-xl border p-1 transition-[border-color,background-color,transform] duration-150 hover:border-accent hover:bg-accent/6 active:scale-95"
+                // The scale utilities set the scale property, not transform: that is what the press eases.
+                className="rounded-xl border p-1 transition-[border-color,background-color,scale] duration-150 hover:border-accent hover:bg-accent/6 active:scale-95"
               >
                 <GestureThumbnail points={preset.points} size={34} strokeWidth={7} />
               </button>

@@ -25,6 +25,21 @@ export interface EditorState {
   threshold: number;
   saving: boolean;
   error: string | null;
+  /** What the last preset put in of its own for a new gesture; none once a shape of the user's own replaced it. */
+  suggestion: Suggestion | null;
+}
+
+/**
+ * A preset's name and action belong to its shape: while the user has not changed them, they go
+ * when a shape of the user's own replaces the preset's, and another preset puts in its own.
+ */
+export interface Suggestion {
+  /** The suggested name, or null once the name is the user's (typed, or kept from before). */
+  name: string | null;
+  /** The suggested action, or null once the user has changed it. */
+  action: Action | null;
+  /** The action the gesture had before any preset suggested one. */
+  actionBefore: Action;
 }
 
 export type EditorEvent =
@@ -55,6 +70,7 @@ export function editorStart(existing: Binding | null, defaultThreshold: number):
     threshold: existing?.threshold ?? defaultThreshold,
     saving: false,
     error: null,
+    suggestion: null,
   };
 }
 
@@ -83,18 +99,29 @@ export function editorReducer(state: EditorState, event: EditorEvent): EditorSta
     case "open":
       return editorStart(event.existing, event.defaultThreshold);
     case "stroke":
-      return { ...state, points: event.points, breaks: event.breaks };
+      return { ...withoutSuggestion(state), points: event.points, breaks: event.breaks };
     case "preset": {
       const { preset } = event;
       const shape = { ...state, points: preset.points, breaks: [], rotationInvariant: preset.rotationInvariant };
       // An edited gesture keeps its action and its name.
       if (state.editingId !== null) return shape;
-      return { ...shape, action: preset.action, name: state.name === "" ? preset.name : state.name };
+      const { suggestion } = state;
+      const nameIsOpen = state.name === "" || state.name === suggestion?.name;
+      return {
+        ...shape,
+        action: preset.action,
+        name: nameIsOpen ? preset.name : state.name,
+        suggestion: {
+          name: nameIsOpen ? preset.name : null,
+          action: preset.action,
+          actionBefore: suggestion?.action ? suggestion.actionBefore : state.action,
+        },
+      };
     }
     case "action":
-      return { ...state, action: event.action };
+      return { ...state, action: event.action, suggestion: state.suggestion && { ...state.suggestion, action: null } };
     case "name":
-      return { ...state, name: event.name };
+      return { ...state, name: event.name, suggestion: state.suggestion && { ...state.suggestion, name: null } };
     case "rotation":
       return { ...state, rotationInvariant: event.rotationInvariant };
     case "threshold":
@@ -112,6 +139,18 @@ export function editorReducer(state: EditorState, event: EditorEvent): EditorSta
     case "save-failed":
       return { ...state, saving: false, error: event.error };
   }
+}
+
+/** Takes back what a preset suggested and the user left as it was. */
+function withoutSuggestion(state: EditorState): EditorState {
+  const { suggestion } = state;
+  if (!suggestion) return state;
+  return {
+    ...state,
+    name: suggestion.name !== null ? "" : state.name,
+    action: suggestion.action ? suggestion.actionBefore : state.action,
+    suggestion: null,
+  };
 }
 
 /** What saving sends: the name trimmed (or "Untitled gesture"), everything else as it is. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Binding } from "../../shared/records";
 import { bindingInput, editorReducer, editorStart, type EditorEvent, type EditorState, type EditorStep } from "./editor-state";
-import { arcPoints, presetById, shapePresets, subdividePolyline } from "./shape-presets";
+import { arcPoints, presetById, shapePresets, subdividePolyline, type ShapePreset } from "./shape-presets";
 
 const play = (events: EditorEvent[], from: EditorState) => events.reduce(editorReducer, from);
 const existing: Binding = {
@@ -98,6 +98,39 @@ describe("editorReducer", () => {
     // A name already typed stays.
     const named = play([{ type: "name", name: "Spaces" }, { type: "preset", preset: circle }], editorStart(null, 0.72));
     expect(named.name).toBe("Spaces");
+  });
+
+  it("lets a preset's name and action go with its shape, unless the user changed them", () => {
+    const triangle = presetById("triangle")!;
+    const blank = { type: "shell", command: "" };
+    const ls = { type: "shell", command: "ls" } as const;
+    const pick = (preset: ShapePreset): EditorEvent => ({ type: "preset", preset });
+    const typed: EditorEvent = { type: "name", name: "Spaces" };
+    const chosen: EditorEvent = { type: "action", action: ls };
+    const drawn: EditorEvent = { type: "stroke", points: existing.points, breaks: [] };
+    const cases: { name: string; events: EditorEvent[]; shown: { name: string; action: unknown } }[] = [
+      { name: "a shape drawn after a preset", events: [pick(circle), drawn], shown: { name: "", action: blank } },
+      { name: "a name typed after the preset", events: [pick(circle), typed, drawn], shown: { name: "Spaces", action: blank } },
+      { name: "a name typed before it", events: [typed, pick(circle), drawn], shown: { name: "Spaces", action: blank } },
+      { name: "an action chosen after the preset", events: [pick(circle), chosen, drawn], shown: { name: "", action: ls } },
+      { name: "another preset", events: [pick(circle), pick(triangle)], shown: { name: "Triangle", action: triangle.action } },
+      {
+        name: "a shape drawn after two presets",
+        events: [chosen, pick(circle), pick(triangle), drawn],
+        shown: { name: "", action: ls },
+      },
+      {
+        name: "a preset after a typed name and a chosen action",
+        events: [pick(circle), typed, chosen, pick(triangle), drawn],
+        shown: { name: "Spaces", action: ls },
+      },
+    ];
+    for (const c of cases) {
+      const state = play(c.events, editorStart(null, 0.72));
+      expect({ name: state.name, action: state.action }, c.name).toEqual(c.shown);
+    }
+    // An edited gesture never takes a preset's name or action, so drawing keeps its own.
+    expect(play([pick(circle), drawn], editorStart(existing, 0.72))).toMatchObject({ name: "Mail", action: existing.action });
   });
 
   it("replaces only the shape and the rotation flag of an edited gesture", () => {

@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
 import { testBinding } from "../../testing/bindings";
+import { transitionsOfPress } from "../../testing/motion";
 import { dragOnCanvas } from "../../testing/mouse";
 import { otherPlatformWords, shownText } from "../../testing/platform-words";
 
@@ -191,6 +192,39 @@ it("saves a preset without drawing", async () => {
     breaks: [],
   });
   expect(input.points).toHaveLength(65);
+});
+
+it("drops a preset's name and action when the user draws a shape of their own, and keeps a typed name", async () => {
+  await openNew();
+  await dialog().getByRole("button", { name: "Use the Circle shape" }).click();
+  await dragOnCanvas(page(), 12);
+  await continueTo("action");
+  // The circle's system control went with the circle.
+  expect(await dialog().getByRole("button", { name: /Run a command/ }).getAttribute("aria-pressed")).toBe("true");
+  expect(await dialog().getByRole("textbox", { name: "Shell command" }).inputValue()).toBe("");
+  await dialog().getByRole("textbox", { name: "Shell command" }).fill("xdg-open ~");
+  await continueTo("name");
+  const name = dialog().getByRole("textbox", { name: "Gesture name" });
+  expect(await name.inputValue()).toBe("");
+
+  // A name of the user's own stays through a preset and a drawing; the preset's untouched action
+  // goes with its shape, and the command chosen before comes back.
+  await name.fill("Home");
+  await button("Back").click();
+  await stepContent.action().waitFor();
+  await button("Back").click();
+  await dialog().getByRole("button", { name: "Use the Square shape" }).click();
+  await dragOnCanvas(page(), 12);
+  await continueTo("action");
+  expect(await dialog().getByRole("textbox", { name: "Shell command" }).inputValue()).toBe("xdg-open ~");
+  await continueTo("name");
+  expect(await name.inputValue()).toBe("Home");
+});
+
+it("eases the press of a preset tile instead of snapping", async () => {
+  await openNew();
+  const tile = dialog().getByRole("button", { name: "Use the Circle shape" });
+  expect(await transitionsOfPress(page(), tile, "0.95")).toContain("scale");
 });
 
 // Clicks at the fixed screen position where "Continue" was, as a hand clicks: each press

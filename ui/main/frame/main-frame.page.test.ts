@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { distPage, openPage, useBrowser } from "../../testing/browser";
-import { circle, emit, reply, sentOf, settings, startReplies, status, zed } from "../../testing/main-window";
+import { tabTo } from "../../testing/keyboard";
+import { binding, circle, emit, reply, sentOf, settings, startReplies, status, zed } from "../../testing/main-window";
 
 const browser = useBrowser();
 const open = (replies = startReplies()) => openPage(browser(), distPage("index.html"), { replies }).then((o) => o.page);
@@ -41,19 +42,25 @@ it("shows the resume button while paused, and resumes from the rail", async () =
 
 it("shows the shortcut's keys on the trigger badge, a warning while it is not active, and the finger count otherwise", async () => {
   const page = await open(startReplies({ get_settings: { ok: { ...settings, hotkey: "ctrl+shift+g" } } }));
-  const badge = page.getByTestId("trigger-badge");
-  await expect.poll(() => badge.textContent()).toBe("Ctrl+Shift+G");
+  // The badge only shows the trigger: an image named by what it shows, whose tip the keyboard
+  // reaches and which the tip then describes.
+  const badge = page.getByRole("img", { name: "Trigger: Ctrl+Shift+G", exact: true });
+  await badge.waitFor();
+  expect(await badge.locator("span").allTextContents()).toEqual(["Ctrl", "Shift", "G"]);
   expect(await badge.getAttribute("data-warning")).toBeNull();
-  await badge.focus();
+  const description = async () => page.locator(`[id="${await badge.getAttribute("aria-describedby")}"]`).textContent();
+  await tabTo(page, "Trigger: Ctrl+Shift+G");
   await page.getByRole("tooltip").getByText("Press Ctrl+Shift+G to draw").waitFor();
+  expect(await description()).toBe("Press Ctrl+Shift+G to draw");
 
   // The registration failed: the badge warns, and its tip says why and what to do.
   const taken = "Ctrl+Shift+G isn't active because another program (often the window manager) holds it; choose another shortcut.";
   await reply(page, "get_status", { ok: { ...status, hotkey_error: taken } });
   await emit(page, "status:changed");
-  await expect.poll(() => badge.getAttribute("data-warning")).toBe("true");
-  await badge.blur();
-  await badge.focus();
+  const warning = page.getByRole("img", { name: "Trigger: Ctrl+Shift+G, not active" });
+  await expect.poll(() => warning.getAttribute("data-warning")).toBe("true");
+  await page.keyboard.press("Shift+Tab");
+  await tabTo(page, "Trigger: Ctrl+Shift+G, not active");
   await page
     .getByRole("tooltip")
     .getByText(`${taken} Record one in Settings.`)
@@ -66,9 +73,10 @@ it("shows the shortcut's keys on the trigger badge, a warning while it is not ac
       get_status: { ok: { ...status, hotkey_error: "\"alt+\" isn't a shortcut Glidemark understands." } },
     }),
   );
-  await expect.poll(() => fingers.getByTestId("trigger-badge").textContent()).toBe("4");
+  const fingerBadge = fingers.getByRole("img", { name: "Trigger: 4 fingers" });
+  await expect.poll(() => fingerBadge.textContent()).toBe("4");
   // The shortcut does nothing with the finger trigger, so its trouble is no warning here.
-  expect(await fingers.getByTestId("trigger-badge").getAttribute("data-warning")).toBeNull();
+  expect(await fingerBadge.getAttribute("data-warning")).toBeNull();
   await fingers.close();
 });
 
@@ -135,5 +143,50 @@ it("ends the Studio's recording session when another tab is chosen", async () =>
   await expect.poll(() => sentOf(page, "start_recording")).toHaveLength(1);
   await page.getByRole("button", { name: "Gestures" }).click();
   await expect.poll(() => sentOf(page, "stop_recording")).toEqual([{ session: 3 }]);
+  await page.close();
+});
+
+it("opens a tooltip at once when the pointer moves on from another, as the frame's one provider times them", async () => {
+  const page = await open();
+  // The tab's tip wraps it; the wrapper carries the tip's state.
+  const tip = (name: string) => page.getByRole("button", { name, exact: true }).locator("xpath=..");
+  const pointAt = async (name: string) => {
+    const box = (await page.getByRole("button", { name, exact: true }).boundingBox())!;
+    // In steps, as a hand moves: a pointer that leaves a tab in one jump is taken to be on its
+    // way to the tab's tip.
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 8 });
+  };
+  await page.getByRole("button", { name: "Studio" }).waitFor();
+  await pointAt("Gestures");
+  await expect.poll(() => tip("Gestures").getAttribute("data-state")).toBe("delayed-open");
+  await pointAt("Studio");
+  await expect.poll(() => tip("Studio").getAttribute("data-state")).not.toBe("closed");
+  expect(await tip("Studio").getAttribute("data-state")).toBe("instant-open");
+  await page.close();
+});
+
+it("opens each tab at its top, wherever the last one was scrolled to", async () => {
+  const many = Array.from({ length: 15 }, (_, i) => binding(`b-${i}`, `Gesture ${i + 1}`));
+  const page = await open(startReplies({ list_bindings: { ok: many } }));
+  await page.getByText("Gesture 15").waitFor();
+  // How far the screen's scrolling area is scrolled down.
+  const scrolled = (heading: string) =>
+    page.getByRole("heading", { name: heading, exact: true }).evaluate((e) => e.closest(".overflow-y-auto")!.scrollTop);
+  const scrollDown = async () => {
+    await page.mouse.move(600, 400);
+    await page.mouse.wheel(0, 3000);
+  };
+
+  await scrollDown();
+  await expect.poll(() => scrolled("Gestures")).toBeGreaterThan(200);
+  await page.getByRole("button", { name: "Settings" }).click();
+  await page.getByRole("heading", { name: "Settings", exact: true }).waitFor();
+  expect(await scrolled("Settings")).toBe(0);
+
+  await scrollDown();
+  await expect.poll(() => scrolled("Settings")).toBeGreaterThan(200);
+  await page.getByRole("button", { name: "Gestures" }).click();
+  await page.getByText("Gesture 15").waitFor();
+  expect(await scrolled("Gestures")).toBe(0);
   await page.close();
 });

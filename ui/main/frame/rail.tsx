@@ -69,10 +69,13 @@ export function Rail({ tab, onTab, settings, paused, hotkeyError, onResume }: Ra
             </button>
           </Tip>
         )}
+        {/* The badge only shows the trigger, so it is an image by its name rather than a button;
+            it takes the focus so that the keyboard reaches its tip, which then describes it. */}
         <Tip content={badge.tip} side="right">
           <span
+            role="img"
+            aria-label={badge.label}
             tabIndex={0}
-            data-testid="trigger-badge"
             data-warning={badge.warning || undefined}
             className={joinClasses(
               "relative inline-flex min-h-9 min-w-9 max-w-12 flex-col items-center justify-center rounded-[10px] border px-1 py-1 font-sans text-[10px] leading-[12px] font-medium",
@@ -82,10 +85,9 @@ export function Rail({ tab, onTab, settings, paused, hotkeyError, onResume }: Ra
             {badge.warning && (
               <TriangleAlert aria-hidden size={11} className="absolute -top-1.5 -right-1.5 rounded-full bg-canvas" />
             )}
-            {/* One key per line; the "+" between them is there for the text, not for the eye. */}
+            {/* One key per line. */}
             {badge.lines.map((line, i) => (
               <span key={i} className="max-w-full truncate">
-                {i > 0 && <span className="sr-only">+</span>}
                 {line}
               </span>
             ))}

@@ -33,6 +33,7 @@ export function GestureCard({ binding, onEdit, onDelete, onToggle, onRun, onRese
       layout
       exit={{ opacity: 0, scale: 0.97, transition: { duration: 0.18 } }}
       data-testid="gesture-card"
+      data-binding={binding.id}
       className={joinClasses(
         "group overflow-hidden rounded-[14px] border bg-card transition-[border-color,box-shadow,opacity] duration-150",
         enabled ? "hover:border-accent/40 hover:shadow-(--shadow-plate)" : "border-hairline/6 opacity-50",
@@ -54,7 +55,13 @@ export function GestureCard({ binding, onEdit, onDelete, onToggle, onRun, onRese
         <div className="absolute right-2 bottom-2 flex gap-0.5 opacity-0 transition-opacity duration-150 group-focus-within:opacity-100 group-hover:opacity-100">
           <IconButton icon={Play} label={`Run ${name} now`} onClick={onRun} />
           <IconButton icon={Pencil} label={`Edit ${name}`} onClick={onEdit} />
-          <IconButton icon={Trash2} label={`Delete ${name}`} onClick={onDelete} className="hover:text-critical" />
+          <IconButton
+            icon={Trash2}
+            label={`Delete ${name}`}
+            onClick={onDelete}
+            data-control="delete"
+            className="hover:text-critical"
+          />
         </div>
       </div>
       <div className="px-3.5 pt-3 pb-3.5">

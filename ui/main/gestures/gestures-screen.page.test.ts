@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
 import { testBinding, testNow } from "../../testing/bindings";
+import { focusedName, tabTo } from "../../testing/keyboard";
 
 const circle = testBinding({
   use_count: 3,
@@ -110,4 +111,27 @@ it("shows a failed command's text and reloads nothing", async () => {
   await toast("That gesture no longer exists.").waitFor();
   expect(await calls("list_bindings")).toHaveLength(1);
   expect(await page().getByTestId("gesture-card").count()).toBe(3);
+});
+
+it("gives the focus of a card deleted by keyboard to the next card, the previous one, then the invitation", async () => {
+  await page().getByText("2/3 ACTIVE").waitFor();
+  const focused = () => focusedName(page());
+  const deleteByKeyboard = async (left: unknown[]) => {
+    await page().keyboard.press("Enter");
+    const dialog = page().getByRole("dialog");
+    await dialog.waitFor();
+    await page().evaluate((list) => window.__fakeShell.reply("list_bindings", { ok: list }), left);
+    await tabTo(page(), "Delete");
+    await page().keyboard.press("Enter");
+    await dialog.waitFor({ state: "detached" });
+  };
+
+  await tabTo(page(), "Delete Mail");
+  await deleteByKeyboard([circle, zed]);
+  await expect.poll(focused).toBe("Delete Undo");
+  // The last card hands the focus back to the one before it.
+  await deleteByKeyboard([circle]);
+  await expect.poll(focused).toBe("Delete Circle");
+  await deleteByKeyboard([]);
+  await expect.poll(focused).toBe("Draw your first gesture");
 });

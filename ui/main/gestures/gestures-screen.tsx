@@ -14,6 +14,7 @@ import { Skeleton } from "../controls/skeleton";
 import { EmptyIllustration } from "./empty-illustration";
 import { GestureCard } from "./gesture-card";
 import { gestureReadouts } from "./readouts";
+import { useFocusAfterDelete } from "./use-focus-after-delete";
 
 export type ToastKind = "ok" | "error";
 
@@ -48,10 +49,11 @@ export function GesturesScreen({ bindings, loading, onNew, onEdit, onChanged, on
   const run = (b: Binding) => perform(api.runBinding(b.id), `Ran ${b.name}`, false);
   const toggle = (b: Binding, enabled: boolean) => perform(api.setBindingEnabled(b.id, enabled));
   const forget = (b: Binding) => perform(api.resetLearning(b.id), `${b.name} will learn again from scratch`);
-  const remove = (b: Binding) => perform(api.deleteBinding(b.id), `Deleted ${b.name}`);
+  const focus = useFocusAfterDelete(bindings);
+  const remove = (b: Binding) => perform(api.deleteBinding(b.id).then(() => focus.deleted(b.id)), `Deleted ${b.name}`);
 
   return (
-    <div>
+    <div ref={focus.screen}>
       <header className="mb-6 flex items-end justify-between gap-4">
         <div>
           <h1 className="text-[26px] font-semibold tracking-[-0.01em]">Gestures</h1>
@@ -64,7 +66,7 @@ export function GesturesScreen({ bindings, loading, onNew, onEdit, onChanged, on
             ))}
           </div>
         </div>
-        <Button variant="primary" icon={Plus} onClick={onNew}>
+        <Button ref={focus.newButton} variant="primary" icon={Plus} onClick={onNew}>
           New gesture
         </Button>
       </header>
@@ -82,7 +84,7 @@ export function GesturesScreen({ bindings, loading, onNew, onEdit, onChanged, on
             title="No gestures yet"
             description="Draw a shape on your trackpad and pick what it should do. It takes about twenty seconds."
             action={
-              <Button variant="primary" size="lg" icon={Plus} onClick={onNew}>
+              <Button ref={focus.emptyAction} variant="primary" size="lg" icon={Plus} onClick={onNew}>
                 Draw your first gesture
               </Button>
             }

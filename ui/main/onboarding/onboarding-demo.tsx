@@ -18,6 +18,7 @@ import { simplifyStroke } from "../recording/simplify-stroke";
 import { useCapture } from "../recording/use-capture";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
 import { demoPass, demoSucceeded, demoTexts } from "./onboarding-steps";
+import { StepHeading } from "./step-heading";
 
 const circle = presetById("circle")!.points;
 
@@ -45,7 +46,7 @@ export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemo
 
   return (
     <div className="mx-auto flex w-full max-w-[520px] flex-col items-center text-center">
-      <h1 className="text-[20px] font-semibold">{texts.heading}</h1>
+      <StepHeading className="text-[20px] font-semibold">{texts.heading}</StepHeading>
       <p className="mt-1.5 mb-5 text-[13.5px] text-muted">{texts.text}</p>
       {/* The score card and the button under the surface stay on screen in a short window. */}
       <div className="mx-auto w-full" style={{ maxWidth: surfaceMaxWidth(400) }}>

@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { distPage, openPage, useBrowser } from "../../testing/browser";
 import { recordCanvasDrawing, type DrawOp } from "../../testing/harness/canvas-recorder";
+import { focusedName, tabTo } from "../../testing/keyboard";
 import { reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
 import { dragOnCanvas } from "../../testing/mouse";
 
@@ -46,6 +47,20 @@ it("goes straight to the demo when the access is granted, and Skip to my gesture
   await page.getByRole("button", { name: "Get started" }).click();
   await page.getByRole("button", { name: "Skip to my gestures" }).click();
   await page.getByRole("dialog", { name: "New gesture" }).waitFor();
+  await page.close();
+});
+
+it("gives each new step's heading the focus, so the keyboard goes on from there", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: firstStart({ get_status: { ok: notGranted } }) });
+  await tabTo(page, "Get started");
+  await page.keyboard.press("Enter");
+  await expect.poll(() => focusedName(page)).toBe("One permission");
+  expect(await page.evaluate(() => document.activeElement!.tagName)).toBe("H1");
+  await page.keyboard.press("Tab");
+  expect(await focusedName(page)).toBe("Check again");
+  await tabTo(page, "Skip for now");
+  await page.keyboard.press("Enter");
+  await expect.poll(() => focusedName(page)).toBe("Try it — draw a circle");
   await page.close();
 });
 

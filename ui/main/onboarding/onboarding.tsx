@@ -11,6 +11,7 @@ import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
 import { permissionsIntro } from "../permissions/permission-texts";
 import { OnboardingDemo } from "./onboarding-demo";
 import { OnboardingPermissionRow } from "./onboarding-permission-row";
+import { StepHeading } from "./step-heading";
 import { stepAfterWelcome, type OnboardingStep } from "./onboarding-steps";
 
 export interface OnboardingProps {
@@ -53,7 +54,7 @@ export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: Onboar
               <span className="filament mb-4 inline-flex size-12 items-center justify-center rounded-2xl text-white">
                 <ShieldCheck aria-hidden size={24} />
               </span>
-              <h1 className="text-[20px] font-semibold">One permission</h1>
+              <StepHeading className="text-[20px] font-semibold">One permission</StepHeading>
               <p className="mt-1.5 mb-5 text-[13.5px] text-muted">
                 {permissionsIntro} Glidemark only ever looks at where your fingers are — nothing leaves your
                 computer.

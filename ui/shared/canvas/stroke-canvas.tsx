@@ -30,6 +30,8 @@ export interface StrokeCanvasProps {
   interactive?: boolean;
   tone?: TrailTone;
   dimmed?: boolean;
+  /** The colour of the dot grid: the theme's hairline at 16 % unless given. */
+  dotColor?: string;
   className?: string;
   children?: ReactNode;
 }
@@ -40,6 +42,7 @@ export interface StrokeCanvasHandle {
 }
 
 const noBreaks: readonly number[] = [];
+const themeDots = "rgb(var(--hairline) / 0.16)";
 // Shorter mouse strokes are taken for clicks or slips and dropped.
 const minMouseStroke = 8;
 
@@ -48,7 +51,17 @@ function clampUnit(v: number): number {
 }
 
 export const StrokeCanvas = forwardRef<StrokeCanvasHandle, StrokeCanvasProps>(function StrokeCanvas(
-  { points, breaks = noBreaks, onStroke, interactive = true, tone = "accent", dimmed = false, className, children },
+  {
+    points,
+    breaks = noBreaks,
+    onStroke,
+    interactive = true,
+    tone = "accent",
+    dimmed = false,
+    dotColor = themeDots,
+    className,
+    children,
+  },
   ref,
 ) {
   const trailRef = useRef<HTMLCanvasElement>(null);
@@ -142,7 +155,7 @@ export const StrokeCanvas = forwardRef<StrokeCanvasHandle, StrokeCanvasProps>(fu
         aria-hidden
         className="pointer-events-none absolute inset-0 opacity-50"
         style={{
-          backgroundImage: "radial-gradient(circle, rgb(var(--hairline) / 0.16) 1px, transparent 1px)",
+          backgroundImage: `radial-gradient(circle, ${dotColor} 1px, transparent 1px)`,
           backgroundSize: "22px 22px",
         }}
       />

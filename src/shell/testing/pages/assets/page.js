@@ -1,5 +1,8 @@
 // Exercises the page bridge from a page of the shell's own scheme and reports every outcome
 // to the test through the "report" command; "done" ends the page's part.
+//
+// Then frames of every kind, each with a script that tells the page it ran and tries the
+// bridge's handler and the page's own bridge: no frame may run at all.
 const shell = window.__shell;
 const report = (name, value) => shell.invoke("report", { name, value: JSON.stringify(value) });
 const failure = async (promise) => {
@@ -8,6 +11,41 @@ const failure = async (promise) => {
   } catch (error) {
     return { type: typeof error, text: error };
   }
+};
+
+const frameScript = (name) => `<script>
+  parent.postMessage("ran ${name}", "*");
+  const call = JSON.stringify({ key: "", command: "frame-direct", args: {} });
+  try { window.webkit.messageHandlers.shell.postMessage(call).catch(() => {}); } catch {}
+  try { parent.__shell.invoke("frame-parent", {}).catch(() => {}); } catch {}
+<\/script>`;
+
+const framesRun = async () => {
+  const ran = [];
+  const heard = (event) => {
+    if (typeof event.data === "string" && event.data.startsWith("ran ")) ran.push(event.data.slice(4));
+  };
+  window.addEventListener("message", heard);
+  const frames = [
+    ["iframe", "srcdoc", (f) => (f.srcdoc = frameScript("srcdoc"))],
+    ["iframe", "about:blank", (f) => (f.src = "about:blank")],
+    ["iframe", "data:", (f) => (f.src = "data:text/html," + encodeURIComponent(frameScript("data:")))],
+    ["iframe", "blob:", (f) => (f.src = URL.createObjectURL(new Blob([frameScript("blob:")], { type: "text/html" })))],
+    ["iframe", "own scheme", (f) => (f.src = "frame.html?iframe")],
+    ["object", "own scheme object", (f) => ((f.type = "text/html"), (f.data = "frame.html?object"))],
+  ];
+  const loads = frames.map(([tag, , setUp]) => {
+    const frame = document.createElement(tag);
+    setUp(frame);
+    const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
+    document.body.appendChild(frame);
+    return Promise.race([loaded, new Promise((resolve) => setTimeout(resolve, 3000))]);
+  });
+  await Promise.all(loads);
+  // A frame's script that ran posts at once; give its messages and calls time to arrive.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  window.removeEventListener("message", heard);
+  return { frames: frames.map(([, name]) => name), ran: ran.sort() };
 };
 
 const run = async () => {
@@ -27,6 +65,7 @@ const run = async () => {
   // One more round trip, so the event sent from another thread has arrived.
   await report("between", null);
   await report("events", received);
+  await report("frames", await framesRun());
   await report("done", null);
 };
 

@@ -1,0 +1,140 @@
+#include "shell/bridge_inbox.h"
+
+#include <variant>
+
+#include "shell/capabilities.h"
+
+namespace glidemark::shell {
+
+namespace {
+constexpr const char* kPartOutOfOrder = "The page bridge sent part of a call out of order.";
+}  // namespace
+
+BridgeInbox::BridgeInbox(std::string scheme, std::string key, Elsewhere elsewhere, Home home,
+                         Handle handle)
+    : scheme_(std::move(scheme)),
+      key_(std::move(key)),
+      elsewhere_(std::move(elsewhere)),
+      home_(std::move(home)),
+      handle_(std::move(handle)),
+      state_(std::make_shared<State>()) {}
+
+void BridgeInbox::receive(const std::string& window, std::string message, std::string page_uri,
+                          Reply reply) {
+  if (message.size() > kLongBridgeMessage) {
+    auto slot = std::make_shared<Slot>(Slot{.window = window, .reply = std::move(reply)});
+    state_->order.push_back(slot);
+    std::vector<std::string> whole;
+    whole.push_back(std::move(message));
+    read_elsewhere(std::move(slot), std::move(whole), std::move(page_uri));
+    return;
+  }
+  auto read = read_bridge_message_or_part(message, page_uri, scheme_, key_);
+  if (!read) {
+    reply(std::unexpected(std::move(read.error())));
+    return;
+  }
+  if (auto* part = std::get_if<BridgePart>(&*read)) {
+    receive_part(window, std::move(*part), std::move(page_uri), std::move(reply));
+    return;
+  }
+  auto& call = std::get<BridgeCall>(*read);
+  // A window's own operations need not wait for the program's commands.
+  if (is_shell_operation(call.command) || state_->order.empty()) {
+    handle_(window, std::move(call), std::move(reply));
+    return;
+  }
+  state_->order.push_back(std::make_shared<Slot>(
+      Slot{.window = window, .reply = std::move(reply), .read = std::move(call)}));
+}
+
+void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::string page_uri,
+                               Reply reply) {
+  const auto key = std::make_pair(window, part.call);
+  auto found = state_->assemblies.find(key);
+  if (found == state_->assemblies.end() && part.index == 0) {
+    // The call takes its place in the order with its first part.
+    auto slot = std::make_shared<Slot>(Slot{.window = window});
+    state_->order.push_back(slot);
+    found = state_->assemblies.emplace(key, Assembly{.slot = std::move(slot)}).first;
+  } else if (found == state_->assemblies.end() || part.index != found->second.next_index) {
+    if (found != state_->assemblies.end()) {
+      drop(found->second);
+      state_->assemblies.erase(found);
+      release(state_, handle_);
+    }
+    reply(std::unexpected(kPartOutOfOrder));
+    return;
+  }
+  Assembly& assembly = found->second;
+  assembly.parts.push_back(std::move(part.text));
+  ++assembly.next_index;
+  if (!part.last) {
+    reply("null");
+    return;
+  }
+  auto slot = std::move(assembly.slot);
+  slot->reply = std::move(reply);
+  auto parts = std::move(assembly.parts);
+  state_->assemblies.erase(found);
+  read_elsewhere(std::move(slot), std::move(parts), std::move(page_uri));
+}
+
+void BridgeInbox::read_elsewhere(std::shared_ptr<Slot> slot, std::vector<std::string> parts,
+                                 std::string page_uri) {
+  elsewhere_([state = state_, handle = handle_, home = home_, scheme = scheme_, key = key_,
+              slot = std::move(slot), parts = std::move(parts),
+              page_uri = std::move(page_uri)]() mutable {
+    std::string message;
+    if (parts.size() == 1) {
+      message = std::move(parts.front());
+    } else {
+      std::size_t length = 0;
+      for (const std::string& part : parts) length += part.size();
+      message.reserve(length);
+      for (const std::string& part : parts) message += part;
+    }
+    // The texts go here too, not on the main thread.
+    std::vector<std::string>().swap(parts);
+    auto read = read_bridge_message(message, page_uri, scheme, key);
+    std::string().swap(message);
+    home([state, handle, slot, read = std::move(read)]() mutable {
+      slot->read = std::move(read);
+      release(state, handle);
+    });
+  });
+}
+
+void BridgeInbox::drop(Assembly& assembly) {
+  // Read, with nobody to answer: the calls behind it may go.
+  assembly.slot->read = std::unexpected(std::string());
+}
+
+void BridgeInbox::release(const std::shared_ptr<State>& state, const Handle& handle) {
+  while (!state->order.empty() && state->order.front()->read) {
+    const std::shared_ptr<Slot> slot = std::move(state->order.front());
+    state->order.pop_front();
+    if (!slot->reply) continue;
+    if (!*slot->read) {
+      slot->reply(std::unexpected(std::move(slot->read->error())));
+    } else {
+      handle(slot->window, std::move(**slot->read), std::move(slot->reply));
+    }
+  }
+}
+
+void BridgeInbox::page_changed(const std::string& window) {
+  bool dropped = false;
+  for (auto it = state_->assemblies.begin(); it != state_->assemblies.end();) {
+    if (it->first.first != window) {
+      ++it;
+      continue;
+    }
+    drop(it->second);
+    it = state_->assemblies.erase(it);
+    dropped = true;
+  }
+  if (dropped) release(state_, handle_);
+}
+
+}  // namespace glidemark::shell

@@ -1,0 +1,174 @@
+#include "shell/bridge_inbox.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "shell/testing/bridge_fixture.h"
+
+namespace glidemark::shell {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using testing::kKey;
+using testing::kPage;
+
+std::string call_text(const std::string& command, const nlohmann::json& args = nlohmann::json::object()) {
+  return nlohmann::json{{"key", kKey}, {"command", command}, {"args", args}}.dump();
+}
+
+std::string part_text(std::uint64_t call, std::uint64_t index, const std::string& text, bool last,
+                      const std::string& key = kKey) {
+  return nlohmann::json{{"key", key}, {"part", call}, {"index", index}, {"text", text}, {"last", last}}
+      .dump();
+}
+
+// A call long enough to be read away from the caller's thread.
+std::string long_call(const std::string& command) {
+  return call_text(command, {{"text", std::string(kLongBridgeMessage, 'a')}});
+}
+
+// An inbox whose other thread and main loop are queues the test runs; it keeps what it handed
+// on and what it answered.
+class BridgeInboxTest : public ::testing::Test {
+ protected:
+  BridgeInbox inbox_{
+      "glidemark", kKey, [this](std::function<void()> task) { elsewhere_.push_back(std::move(task)); },
+      [this](std::function<void()> task) { home_.push_back(std::move(task)); },
+      [this](const std::string& window, BridgeCall call, BridgeInbox::Reply reply) {
+        handled_.push_back(window + " " + call.command);
+        args_.push_back(std::move(call.args));
+        reply("\"done\"");
+      }};
+  std::deque<std::function<void()>> elsewhere_;
+  std::deque<std::function<void()>> home_;
+  std::vector<std::string> handled_;
+  std::vector<nlohmann::json> args_;
+  std::vector<std::string> answers_;
+
+  void send(const std::string& message, const std::string& window = "main",
+            const std::string& page = kPage) {
+    inbox_.receive(window, message, page, [this](platform::InvokeAnswer answer) {
+      answers_.push_back(answer ? *answer : "error: " + answer.error());
+    });
+  }
+
+  // Runs the reads waiting on the other thread, then what they left for the main loop.
+  void run_reads() {
+    while (!elsewhere_.empty()) {
+      auto task = std::move(elsewhere_.front());
+      elsewhere_.pop_front();
+      task();
+    }
+    while (!home_.empty()) {
+      auto task = std::move(home_.front());
+      home_.pop_front();
+      task();
+    }
+  }
+};
+
+TEST_F(BridgeInboxTest, ALongCallIsReadElsewhereWhileWindowOperationsGoAndLaterCommandsWait) {
+  send(long_call("command_warning"));
+  EXPECT_THAT(handled_, IsEmpty());
+  EXPECT_EQ(elsewhere_.size(), 1u);
+
+  send(call_text("window:show"));
+  send(call_text("list_bindings"));
+  EXPECT_THAT(handled_, ElementsAre("main window:show"));
+
+  run_reads();
+  EXPECT_THAT(handled_,
+              ElementsAre("main window:show", "main command_warning", "main list_bindings"));
+  EXPECT_EQ(args_[1]["text"].get_ref<const std::string&>().size(), kLongBridgeMessage);
+  EXPECT_THAT(answers_, ElementsAre("\"done\"", "\"done\"", "\"done\""));
+}
+
+TEST_F(BridgeInboxTest, ShortCommandsGoAtOnceWhenNothingIsAheadOfThem) {
+  send(call_text("list_bindings"));
+  send(call_text("get_status"), "hud");
+  EXPECT_THAT(handled_, ElementsAre("main list_bindings", "hud get_status"));
+  EXPECT_THAT(elsewhere_, IsEmpty());
+}
+
+TEST_F(BridgeInboxTest, PartsMakeOneCallThatKeepsThePlaceOfItsFirstPart) {
+  const std::string text = call_text("import_config", {{"json", "{\"bindings\":[\"\\u00e9\"]}"}});
+  const auto third = text.size() / 3;
+  send(part_text(7, 0, text.substr(0, third), false));
+  send(call_text("list_bindings"));
+  send(part_text(7, 1, text.substr(third, third), false));
+  send(call_text("window:hide"), "hud");
+  EXPECT_THAT(answers_, ElementsAre("null", "null", "\"done\""));
+  EXPECT_THAT(handled_, ElementsAre("hud window:hide"));
+
+  send(part_text(7, 2, text.substr(2 * third), true));
+  EXPECT_THAT(handled_, ElementsAre("hud window:hide"));
+  run_reads();
+  EXPECT_THAT(handled_,
+              ElementsAre("hud window:hide", "main import_config", "main list_bindings"));
+  EXPECT_EQ(args_[1], nlohmann::json({{"json", "{\"bindings\":[\"\\u00e9\"]}"}}));
+  EXPECT_THAT(answers_, ElementsAre("null", "null", "\"done\"", "\"done\"", "\"done\""));
+}
+
+TEST_F(BridgeInboxTest, RefusedPartsAndLongMessagesAnswerTheirErrors) {
+  const std::string text = call_text("list_bindings");
+  struct Case {
+    std::vector<std::string> messages;
+    const char* page;
+    std::vector<std::string> answers;
+  };
+  const std::string out_of_order = "error: The page bridge sent part of a call out of order.";
+  const Case cases[] = {
+      // Another key refuses the part and leaves the call it claims alone.
+      {{part_text(1, 0, text.substr(0, 5), false),
+        part_text(1, 1, text.substr(5), true, "00000000000000000000"),
+        part_text(1, 1, text.substr(5), true)},
+       kPage,
+       {"null", "error: The call did not carry the window's invoke key.", "\"done\""}},
+      {{part_text(1, 1, text, true)}, kPage, {out_of_order}},
+      {{part_text(1, 0, text.substr(0, 5), false), part_text(1, 2, text.substr(5), true)},
+       kPage,
+       {"null", out_of_order}},
+      {{part_text(1, 0, "{\"key\":", false), part_text(1, 1, "1}", true)},
+       kPage,
+       {"null", "error: The page bridge sent a call that could not be read."}},
+      {{part_text(1, 0, text, true)},
+       "https://example.com/",
+       {"error: Only the program's own pages may call its commands."}},
+      {{long_call("list_bindings")},
+       "https://example.com/",
+       {"error: Only the program's own pages may call its commands."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.messages.front());
+    answers_.clear();
+    for (const std::string& message : c.messages) send(message, "main", c.page);
+    run_reads();
+    EXPECT_EQ(answers_, c.answers);
+  }
+}
+
+TEST_F(BridgeInboxTest, ACallWhosePartsStopComingHoldsNothingBackOnceItsPageIsGone) {
+  const std::string text = call_text("import_config");
+  send(part_text(1, 0, text.substr(0, 5), false));
+  send(part_text(1, 0, text.substr(0, 5), false), "hud");
+  send(call_text("list_bindings"));
+  EXPECT_THAT(handled_, IsEmpty());
+
+  // Only the main window's page went; the overlay's call still holds back the one behind it.
+  inbox_.page_changed("main");
+  EXPECT_THAT(handled_, IsEmpty());
+  inbox_.page_changed("hud");
+  EXPECT_THAT(handled_, ElementsAre("main list_bindings"));
+
+  send(part_text(1, 1, text.substr(5), true));
+  EXPECT_EQ(answers_.back(), "error: The page bridge sent part of a call out of order.");
+}
+
+}  // namespace
+}  // namespace glidemark::shell
