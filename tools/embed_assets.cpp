@@ -97,10 +97,7 @@ int main(int argc, char** argv) {
        it.increment(error)) {
     if (!it->is_regular_file()) continue;
     File file;
-    // Appended rather than "/" + path: g++ 12 at -O3 takes the latter for an overlapping copy
-    // (-Wrestrict) and the release build stops.
-    file.path = "/";
-    file.path += it->path().lexically_relative(folder).generic_string();
+    file.path = "/" + it->path().lexically_relative(folder).generic_string();
     std::vector<std::uint8_t> bytes;
     if (!read_file(it->path(), bytes) || !compress(bytes, file.compressed)) {
       std::fprintf(stderr, "embed_assets: cannot read or compress %s\n", it->path().c_str());
