@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,14 @@ GDBusMessage* watch_registration(GDBusConnection*, GDBusMessage* message, gboole
       g_dbus_message_get_reply_serial(message) == serial) {
     registration_serial.store(0);
     print_figure("tray registered");
+    // The processor time all of the process's threads spent until then: what the program did,
+    // apart from how long a loaded machine kept it waiting.
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const double cpu_ms = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3 +
+                          (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
+    std::printf("processor time to tray registered: %.0f ms\n", cpu_ms);
+    std::fflush(stdout);
   }
   return message;
 }

@@ -17,7 +17,8 @@ double ms_since_exec();
 void print_figure(const char* what);
 
 // Connects to the session bus now and prints "exec to tray registered: N ms" when the watcher
-// answers this process's registration of a tray icon. The answer is seen on the bus
+// answers this process's registration of a tray icon, then "processor time to tray registered:
+// N ms", the processor time of the process until then (less swayed by a loaded machine). The answer is seen on the bus
 // connection's own thread, so a busy main loop does not make the figure late. Call once, before
 // the icon is built.
 void print_when_tray_registered();
