@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "shell/asset_server.h"
 #include "startup_clock.h"
 
 namespace {
 
 using glidemark::shell::WebAssetTable;
-
-const char* content_type(const std::string& path) {
-  if (path.ends_with(".html")) return "text/html";
-  if (path.ends_with(".js")) return "text/javascript";
-  if (path.ends_with(".css")) return "text/css";
-  if (path.ends_with(".svg")) return "image/svg+xml";
-  return "application/octet-stream";
-}
 
 // Answers a request with its entry of the table, decoded now.
 void serve(WebKitURISchemeRequest* request, gpointer table) {
@@ -40,7 +33,7 @@ void serve(WebKitURISchemeRequest* request, gpointer table) {
       [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, bytes_owned);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(bytes)),
-                                   content_type(path));
+                                   glidemark::shell::content_type_for(path).c_str());
   g_object_unref(stream);
   g_bytes_unref(bytes);
 }
