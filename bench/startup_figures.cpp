@@ -1,15 +1,14 @@
 // Start-up figures of the real program: runs the program's own start (the generated context,
 // the shell, setup with its store, capture, hotkey and tray, the command dispatcher) and prints
-// the time from exec to the tray being built and to each page's first load, then the PSS of
-// the process and its WebKit processes once both pages have loaded. bench/startup runs it on a
-// virtual display with a temporary HOME; it passes the exec time in STARTUP_EXEC_NS
-// (CLOCK_REALTIME nanoseconds, taken just before exec).
+// the time from exec to the shell built, to the end of setup, to the tray's registration with
+// the panel's watcher and to each page's first load, then the PSS of the process and its WebKit
+// processes once both pages have loaded. bench/startup runs it on a virtual display with a
+// session bus, a tray watcher and a temporary HOME (startup_clock.h).
 #include <gtk/gtk.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,19 +21,11 @@
 #include "app/window_events.h"
 #include "platform/xdg_autostart.h"
 #include "shell/shell.h"
-#include "shell/web_window.h"
+#include "startup_clock.h"
 
 namespace {
 
 using namespace glidemark;
-
-double exec_ns = 0;
-
-double ms_since_exec() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return (now.tv_sec * 1e9 + now.tv_nsec - exec_ns) / 1e6;
-}
 
 // The parent of every process, from /proc.
 std::map<int, int> parents() {
@@ -91,11 +82,14 @@ struct Loads {
   int finished = 0;
 };
 
-void page_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
+// Sees every view's "load-changed", whenever the shell creates its views.
+gboolean page_loaded(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
+  auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&values[0]));
+  if (g_value_get_enum(&values[1]) != WEBKIT_LOAD_FINISHED) return TRUE;
   auto* loads = static_cast<Loads*>(data);
-  std::printf("exec to first load of %s: %.0f ms\n", webkit_web_view_get_uri(view), ms_since_exec());
-  if (++loads->finished < 2) return;
+  const std::string what = std::string("first load of ") + webkit_web_view_get_uri(view);
+  startup_clock::print_figure(what.c_str());
+  if (++loads->finished < 2) return TRUE;
   // A moment for both pages' scripts to settle before memory is measured.
   g_timeout_add(
       1500,
@@ -105,29 +99,22 @@ void page_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         return G_SOURCE_REMOVE;
       },
       loads);
+  return TRUE;
 }
 
 }  // namespace
 
 int main() {
-  const char* start = std::getenv("STARTUP_EXEC_NS");
-  if (!start) {
-    std::fputs("STARTUP_EXEC_NS is not set: run bench/startup\n", stderr);
-    return 2;
-  }
-  exec_ns = std::atof(start);
+  if (!startup_clock::read_exec_time()) return 2;
+  startup_clock::print_when_tray_registered();
   static Loads loads;
   shell::Builder builder;
   builder.launch_at_login(std::make_unique<platform::XdgAutostart>("/bin/true"))
       .setup([](const std::shared_ptr<platform::AppHandle>& app,
                 const std::vector<std::string>& args) -> std::expected<void, std::string> {
         auto done = app::setup(app, args);
-        std::printf("exec to tray built (end of setup): %.0f ms\n", ms_since_exec());
+        startup_clock::print_figure("tray built (end of setup)");
         loads.app = app;
-        for (const char* label : {"main", "hud"}) {
-          auto* window = dynamic_cast<shell::WebWindow*>(app->window(label));
-          if (window) g_signal_connect(window->web_view(), "load-changed", G_CALLBACK(page_loaded), &loads);
-        }
         return done;
       })
       .on_window_event(app::on_window_event)
@@ -137,6 +124,9 @@ int main() {
     std::fprintf(stderr, "cannot build the shell: %s\n", shell.error().c_str());
     return 1;
   }
-  std::printf("exec to shell built: %.0f ms\n", ms_since_exec());
+  startup_clock::print_figure("shell built");
+  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
+  g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0,
+                             page_loaded, &loads, nullptr);
   return (*shell)->run();
 }

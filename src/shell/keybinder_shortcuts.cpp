@@ -8,6 +8,7 @@
 
 #include "platform/x11_keysyms.h"
 #include "shell/main_thread.h"
+#include "shell/quiet_warnings.h"
 
 namespace glidemark::shell {
 
@@ -34,22 +35,16 @@ std::expected<std::string, std::string> accelerator_for(const platform::Shortcut
 
 namespace {
 
-// Keybinder writes a warning of its own ("Binding '<Alt>space' failed!") in GLib's default log
-// domain when a grab is refused. The failure reaches the caller as a value, which the program
-// reports in its own words; the warning would only add a line nobody asked for.
-void drop_refused_binding_warning(const gchar* domain, GLogLevelFlags level, const gchar* message,
-                                  gpointer) {
-  const std::string_view text = message ? message : "";
-  if (text.starts_with("Binding '") && text.ends_with("' failed!")) return;
-  g_log_default_handler(domain, level, message, nullptr);
-}
-
-// keybinder_bind with that one warning dropped. Main thread.
+// keybinder_bind without the warning keybinder writes of its own ("Binding '<Alt>space'
+// failed!") when a grab is refused: the failure reaches the caller as a value, which the program
+// reports in its own words. Main thread.
 bool bind_quietly(const std::string& accelerator, KeybinderHandler handler, void* data) {
-  const guint filter =
-      g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, drop_refused_binding_warning, nullptr);
-  const gboolean bound = keybinder_bind(accelerator.c_str(), handler, data);
-  g_log_remove_handler(nullptr, filter);
+  gboolean bound = FALSE;
+  run_without_warning(
+      [](std::string_view text) {
+        return text.starts_with("Binding '") && text.ends_with("' failed!");
+      },
+      [&] { bound = keybinder_bind(accelerator.c_str(), handler, data); });
   return bound;
 }
 

@@ -71,7 +71,14 @@ std::expected<std::unique_ptr<Shell>, std::string> Builder::build(ShellConfig co
   const std::string shader_cache = std::string(g_get_user_cache_dir()) + "/" +
                                    context.product.identifier + "/mesa_shader_cache";
   g_setenv("MESA_SHADER_CACHE_DIR", shader_cache.c_str(), FALSE);
-  if (!gtk_init_check(nullptr, nullptr)) {
+  // No widget of this process draws with GL (the views draw in software), and GTK's probe for
+  // it at start-up costs more than the rest of gtk_init. Only GTK's own start reads the
+  // variable: programs started later get the environment as it was.
+  const bool gl_chosen = g_getenv("GDK_GL") != nullptr;
+  if (!gl_chosen) g_setenv("GDK_GL", "disable", TRUE);
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  if (!gl_chosen) g_unsetenv("GDK_GL");
+  if (!opened) {
     const char* display = g_getenv("DISPLAY");
     return std::unexpected(display && *display
                                ? "cannot open the X11 display " + std::string(display)

@@ -4,10 +4,12 @@
 // reached by the program through platform::AppHandle. It knows nothing of what the program
 // does with them.
 //
-// Start-up: Builder::build opens the X11 display and makes the web context; Shell::run creates
-// every window of the context (hidden), calls the setup hook once on the main thread and runs
-// the event loop until an exit is requested. Started with "--automation", the shell lets a
-// WebDriver session drive its first window.
+// Start-up: Builder::build opens the X11 display; Shell::run creates every window of the
+// context (hidden), calls the setup hook once on the main thread and runs the event loop until
+// an exit is requested. The web context and the windows' web views come once the loop runs
+// after setup, when the tray icon is registered (or at once without one): the windows take
+// every call before that, and pages listen to events only once they have loaded. Started with
+// "--automation", the shell lets a WebDriver session drive its first window.
 //
 // Build and run on the main thread; the handle may be used from any thread.
 #pragma once

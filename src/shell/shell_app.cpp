@@ -8,11 +8,15 @@
 #include "shell/invoke_key.h"
 #include "shell/main_thread.h"
 #include "shell/opener.h"
+#include "shell/quiet_warnings.h"
 #include "shell/web_context.h"
 
 namespace glidemark::shell {
 
 namespace {
+
+// How long the views wait for the panel to answer the tray icon's registration.
+constexpr std::chrono::milliseconds kTrayPatience{1000};
 
 std::string program_folder(const char* base, const std::string& identifier) {
   std::string folder = std::string(base) + "/" + identifier;
@@ -68,24 +72,7 @@ ShellApp::ShellApp(ShellConfig context, std::vector<std::string> args, ShellHook
       invoke_key_(generate_invoke_key()),
       cache_folder_(program_folder(g_get_user_cache_dir(), context_.product.identifier)),
       login_(std::move(login)),
-      assets_(decoding_in_background(context_.assets)),
-      web_context_(create_web_context(
-          WebContextOptions{
-              .scheme = context_.product.package_name,
-              .data_folder = program_folder(g_get_user_data_dir(), context_.product.identifier),
-              .cache_folder = cache_folder_,
-              .product_name = context_.product.name,
-              .automation = automation_,
-              .automation_view =
-                  [this]() -> WebKitWebView* {
-                return windows_.empty() ? nullptr : windows_.front()->web_view();
-              },
-              .report_download =
-                  [this](const DownloadReport& report) {
-                    deliver(report.event, report.payload_json);
-                  },
-          },
-          assets_)) {
+      assets_(decoding_in_background(context_.assets)) {
   if (GdkPixbuf* icon = pixbuf_of(context_.icon)) {
     gtk_window_set_default_icon(icon);
     g_object_unref(icon);
@@ -95,7 +82,7 @@ ShellApp::ShellApp(ShellConfig context, std::vector<std::string> args, ShellHook
 ShellApp::~ShellApp() {
   tear_down();
   windows_.clear();
-  g_object_unref(web_context_);
+  if (web_context_) g_object_unref(web_context_);
 }
 
 bool ShellApp::start() {
@@ -111,23 +98,59 @@ bool ShellApp::start() {
         if (auto self = app.lock()) self->handle_call(label, std::move(call), std::move(reply));
       });
   for (const WindowSettings& settings : context_.windows) {
-    // Every window after the first shares the first one's web process.
-    WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->web_view();
     windows_.push_back(std::make_unique<WebWindow>(
         *this, settings,
-        WebWindowSetup{.context = web_context_,
-                       .related_view = related,
-                       .scheme = context_.product.package_name,
+        WebWindowSetup{.scheme = context_.product.package_name,
                        .invoke_key = invoke_key_,
-                       .automation = automation_,
-                       .load_page = !(automation_ && windows_.empty())}));
+                       .automation = automation_}));
   }
-  if (!hooks_.setup) return true;
-  auto done = hooks_.setup(shared_from_this(), args_);
-  if (done) return true;
-  std::fprintf(stderr, "Failed to setup app: %s\n", done.error().c_str());
-  tear_down();
-  return false;
+  if (hooks_.setup) {
+    auto done = hooks_.setup(shared_from_this(), args_);
+    if (!done) {
+      std::fprintf(stderr, "Failed to setup app: %s\n", done.error().c_str());
+      tear_down();
+      return false;
+    }
+  }
+  // The web context and the views cost more than the rest of start-up together: they come once
+  // the tray icon is up. A window shown meanwhile shows its page when its view is there.
+  if (tray_) {
+    tray_->when_registered([this] { create_views(); }, kTrayPatience);
+  } else {
+    post_to_main_thread([self = shared_from_this()] { self->create_views(); });
+  }
+  return true;
+}
+
+void ShellApp::create_views() {
+  if (web_context_) return;
+  const WebContextOptions options{
+      .scheme = context_.product.package_name,
+      .data_folder = program_folder(g_get_user_data_dir(), context_.product.identifier),
+      .cache_folder = cache_folder_,
+      .product_name = context_.product.name,
+      .automation = automation_,
+      .automation_view =
+          [this]() -> WebKitWebView* {
+        return windows_.empty() ? nullptr : windows_.front()->web_view();
+      },
+      .report_download =
+          [this](const DownloadReport& report) { deliver(report.event, report.payload_json); },
+  };
+  // WebKit asks GTK for GL once, when the first context is made, and warns when GTK has it
+  // turned off (Builder::build): the views draw in software all the same.
+  run_without_warning(
+      [](std::string_view text) {
+        return text.starts_with("Disabled hardware acceleration because GTK failed to initialize GL");
+      },
+      [&] { web_context_ = create_web_context(options, assets_); });
+  for (auto& window : windows_) {
+    // Every window after the first shares the first one's web process.
+    const bool first = window == windows_.front();
+    window->add_view(WebViewSetup{.context = web_context_,
+                                  .related_view = first ? nullptr : windows_.front()->web_view(),
+                                  .load_page = !(automation_ && first)});
+  }
 }
 
 void ShellApp::tear_down() {

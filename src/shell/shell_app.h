@@ -37,7 +37,8 @@ class ShellApp final : public platform::AppHandle,
   ~ShellApp() override;
 
   // Creates the windows and runs the setup hook; false when setup failed (the windows and the
-  // tray are gone then). Main thread.
+  // tray are gone then). The web context and the windows' views come afterwards, once the tray
+  // icon is registered (create_views). Main thread.
   bool start();
   int exit_code() const { return exit_code_.load(); }
 
@@ -70,6 +71,9 @@ class ShellApp final : public platform::AppHandle,
   void handle_call(const std::string& label, BridgeCall call, BridgeInbox::Reply reply);
   platform::InvokeAnswer run_shell_operation(WebWindow& window, const BridgeCall& call);
   void deliver(const std::string& event, const std::string& payload_json);
+  // Makes the web context and every open window's view, each loading its page; once. Main
+  // thread.
+  void create_views();
   // Main thread: removes the tray icon and every window.
   void tear_down();
 
@@ -83,7 +87,6 @@ class ShellApp final : public platform::AppHandle,
   const std::unique_ptr<platform::LaunchAtLogin> login_;
   // Decoding on a thread of its own from construction on; before the context that serves them.
   const DecodedAssets assets_;
-  WebKitWebContext* const web_context_;
   KeybinderShortcuts shortcuts_;
   TaskPool pool_;
   platform::StateRegistry state_;
@@ -95,6 +98,8 @@ class ShellApp final : public platform::AppHandle,
   std::unique_ptr<Tray> tray_;
   // Made by start, main thread only.
   std::unique_ptr<BridgeInbox> inbox_;
+  // Main thread only; null until create_views.
+  WebKitWebContext* web_context_ = nullptr;
 };
 
 }  // namespace glidemark::shell

@@ -1,4 +1,5 @@
-// The shell in a real web view on a private Xvfb: the test page (testing/pages/assets/page.js)
+// The shell in a real web view on a private Xvfb: setup shows the main window before its view
+// exists, as the program's setup does; the test page (testing/pages/assets/page.js) then
 // calls commands through the page bridge and reports what came back, and tries frames of every
 // kind whose scripts try the bridge; then a page outside the shell's scheme tries the bridge's
 // handler directly.
@@ -66,6 +67,20 @@ ShellConfig test_context() {
   return context;
 }
 
+// The shown GTK window with this title, or null.
+GtkWidget* shown_window(const char* title) {
+  GList* all = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* item = all; item && !found; item = item->next) {
+    const char* its = gtk_window_get_title(GTK_WINDOW(item->data));
+    if (its && g_str_equal(its, title) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+      found = GTK_WIDGET(item->data);
+    }
+  }
+  g_list_free(all);
+  return found;
+}
+
 // A folder of its own for the test's HOME and XDG folders, removed afterwards.
 class TemporaryHome {
  public:
@@ -95,18 +110,18 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   std::vector<std::string> dispatched;
   bool windows_hidden_at_setup = false;
   std::string foreign_title;
-  WebKitWebView* main_view = nullptr;
+  WebWindow* main_window = nullptr;
 
   Builder builder;
   builder.launch_at_login(std::make_unique<platform::XdgAutostart>("/bin/true"))
       .setup([&](const std::shared_ptr<platform::AppHandle>& app, const std::vector<std::string>&)
                  -> std::expected<void, std::string> {
-        auto* main = dynamic_cast<WebWindow*>(app->window("main"));
-        windows_hidden_at_setup = main && app->window("hud") && main->web_view() &&
-                                  !gtk_widget_get_visible(gtk_widget_get_toplevel(
-                                      GTK_WIDGET(main->web_view())));
-        main_view = main ? main->web_view() : nullptr;
-        return {};
+        main_window = dynamic_cast<WebWindow*>(app->window("main"));
+        auto* hud = dynamic_cast<WebWindow*>(app->window("hud"));
+        windows_hidden_at_setup = main_window && hud && shown_window("Shell test") == nullptr &&
+                                  shown_window("Shell test overlay") == nullptr;
+        if (!main_window) return std::unexpected(std::string("no main window at setup"));
+        return main_window->show();
       })
       .invoke_handler([&](const std::shared_ptr<platform::AppHandle>& app,
                           platform::InvokeCall& call) {
@@ -127,9 +142,10 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
           if (name == "done" || name == "page-error") {
             // The shell refuses every navigation away from its scheme; with its handlers on the
             // view blocked, a foreign page stands for one that got past it.
-            g_signal_handlers_block_matched(main_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                            nullptr, app->window("main"));
-            webkit_web_view_load_html(main_view, kForeignPage, "https://foreign.example/");
+            g_signal_handlers_block_matched(main_window->web_view(), G_SIGNAL_MATCH_DATA, 0, 0,
+                                            nullptr, nullptr, main_window);
+            webkit_web_view_load_html(main_window->web_view(), kForeignPage,
+                                      "https://foreign.example/");
           }
         } else {
           return false;
@@ -153,9 +169,11 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
         return G_SOURCE_REMOVE;
       },
       &guard_fired);
+  // The view comes after setup: wait for it.
   g_idle_add(
       [](gpointer data) -> gboolean {
-        auto* view = *static_cast<WebKitWebView**>(data);
+        auto* window = *static_cast<WebWindow**>(data);
+        WebKitWebView* view = window ? window->web_view() : nullptr;
         if (!view) return G_SOURCE_CONTINUE;
         g_signal_connect(view, "notify::title", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
                            const char* title = webkit_web_view_get_title(v);
@@ -164,16 +182,22 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
                          nullptr);
         return G_SOURCE_REMOVE;
       },
-      &main_view);
+      &main_window);
   EXPECT_EQ((*shell)->run(), 0);
   EXPECT_FALSE(guard_fired) << "the foreign page did not report within " << kGuardSeconds
                             << " s; the pages reported: " << nlohmann::json(reports).dump();
-  if (main_view) {
-    const char* title = webkit_web_view_get_title(main_view);
-    foreign_title = title ? title : "";
-  }
+  WebKitWebView* main_view = main_window ? main_window->web_view() : nullptr;
+  ASSERT_NE(main_view, nullptr);
+  const char* title = webkit_web_view_get_title(main_view);
+  foreign_title = title ? title : "";
 
   EXPECT_TRUE(windows_hidden_at_setup);
+  // Shown before its view existed, the window shows its page.
+  EXPECT_NE(shown_window("Shell test"), nullptr);
+  EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(main_view)));
+  // And the page takes the window's keys.
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(shown_window("Shell test"))), GTK_WIDGET(main_view));
+  EXPECT_EQ(reports["visibility"], "visible");
   EXPECT_FALSE(reports.contains("page-error")) << reports["page-error"];
   EXPECT_EQ(reports["echo"], nlohmann::json::parse(R"({"answered":{"text":"hello","n":[1,2]}})"));
   // A failed command rejects with the error text itself.

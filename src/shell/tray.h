@@ -6,7 +6,9 @@
 
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <chrono>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +28,15 @@ class Tray {
 
   void set_tooltip(const std::string& text);
 
+  // Calls `settled` once, on the main loop: when the panel's watcher has taken the icon, soon
+  // when there is no watcher on the session bus (or no session bus) to take it, or after
+  // `patience` when the watcher has not answered by then. Not called once the Tray is gone.
+  // Call at most once.
+  void when_registered(std::function<void()> settled, std::chrono::milliseconds patience);
+
  private:
+  struct Registration;
+
   Tray(GDBusConnection* bus, AppIndicator* indicator, GtkWidget* menu,
        std::shared_ptr<std::function<void(const std::string&)>> handler);
 
@@ -36,6 +46,8 @@ class Tray {
   GtkWidget* const menu_;
   // Shared with the menu items' signal handlers.
   const std::shared_ptr<std::function<void(const std::string&)>> handler_;
+  // Main thread; set by when_registered until it has called back.
+  std::unique_ptr<Registration> registration_;
 };
 
 }  // namespace glidemark::shell

@@ -95,12 +95,22 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
                      const WebWindowSetup& setup)
     : host_(host),
       label_(settings.label),
+      page_(settings.page),
+      transparent_(settings.transparent),
       scheme_(setup.scheme),
-      transparent_(settings.transparent) {
+      invoke_key_(setup.invoke_key),
+      automation_(setup.automation) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   configure_window(window_, settings);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  // The window exists (hidden) from now on, as its X11 window too.
+  gtk_widget_realize(GTK_WIDGET(window_));
+}
 
-  content_ = bridge_content(scheme_, setup.invoke_key);
+void WebWindow::add_view(const WebViewSetup& setup) {
+  if (!window_ || view_) return;
+  content_ = bridge_content(scheme_, invoke_key_);
   WebKitSettings* web_settings = webkit_settings_new();
   // Two small pages need no GPU compositing; the software path costs far less memory.
   webkit_settings_set_hardware_acceleration_policy(web_settings,
@@ -110,31 +120,28 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
       setup.related_view
           ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", setup.related_view,
                          "user-content-manager", content_, "settings", web_settings,
-                         "is-controlled-by-automation", setup.automation, nullptr)
+                         "is-controlled-by-automation", automation_, nullptr)
           : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
                          "user-content-manager", content_, "settings", web_settings,
-                         "is-controlled-by-automation", setup.automation, nullptr));
+                         "is-controlled-by-automation", automation_, nullptr));
   g_object_unref(web_settings);
-  if (settings.transparent) {
+  if (transparent_) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  // The page takes the keys: a window shown before its view came has chosen no focus.
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
 
-  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
-  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_message), this);
 
-  // The window exists (hidden) from now on, as its X11 window too.
-  gtk_widget_realize(GTK_WIDGET(window_));
-
   if (setup.load_page) {
-    const std::string uri = scheme_ + "://localhost/" + settings.page;
+    const std::string uri = scheme_ + "://localhost/" + page_;
     webkit_web_view_load_uri(view_, uri.c_str());
   }
 }
@@ -172,7 +179,7 @@ auto WebWindow::with_window(Operation operation) {
 // again at the window's size when shown, so every show paints on a clean picture.
 std::expected<void, std::string> WebWindow::show() {
   return with_window([this](GtkWindow* w) {
-    if (transparent_) gtk_widget_queue_resize(GTK_WIDGET(view_));
+    if (transparent_ && view_) gtk_widget_queue_resize(GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(w));
   });
 }
@@ -180,7 +187,7 @@ std::expected<void, std::string> WebWindow::show() {
 std::expected<void, std::string> WebWindow::hide() {
   return with_window([this](GtkWindow* w) {
     gtk_widget_hide(GTK_WIDGET(w));
-    if (!transparent_) return;
+    if (!transparent_ || !view_) return;
     GtkAllocation empty{0, 0, 1, 1};
     gtk_widget_size_allocate(GTK_WIDGET(view_), &empty);
   });

@@ -1,8 +1,10 @@
 // One window of the shell: a GTK window holding a WebKit web view that shows one embedded page,
-// with its own content manager, so a bridge message tells which window sent it. Created hidden
-// on the main thread; its platform::Window calls may come from any thread and run on the main
-// thread, the caller waiting for the outcome. The object outlives its GTK window: once that is
-// destroyed every call answers that the window is closed.
+// with its own content manager, so a bridge message tells which window sent it. The GTK window
+// is created hidden on the main thread; the view comes later (add_view), when the shell has its
+// web context: every window call works before that, and a window shown without its view shows
+// its page as soon as the view is there. Its platform::Window calls may come from any thread and
+// run on the main thread, the caller waiting for the outcome. The object outlives its GTK
+// window: once that is destroyed every call answers that the window is closed.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -38,19 +40,23 @@ class WindowHost {
 };
 
 struct WebWindowSetup {
+  std::string scheme;
+  std::string invoke_key;
+  // Whether the views are controlled by a WebDriver session.
+  bool automation = false;
+};
+
+struct WebViewSetup {
   WebKitWebContext* context = nullptr;
   // A view whose web process this one shares, or null for a process of its own.
   WebKitWebView* related_view = nullptr;
-  std::string scheme;
-  std::string invoke_key;
-  bool automation = false;
   // False under automation for the view the WebDriver session drives: it navigates itself.
   bool load_page = true;
 };
 
 class WebWindow final : public platform::Window {
  public:
-  // Main thread.
+  // Main thread: the GTK window alone, hidden.
   WebWindow(WindowHost& host, const WindowSettings& settings, const WebWindowSetup& setup);
   ~WebWindow() override;
   WebWindow(const WebWindow&) = delete;
@@ -59,7 +65,10 @@ class WebWindow final : public platform::Window {
   const std::string& label() const { return label_; }
   // Any thread.
   bool is_open() const { return open_.load(); }
-  // Main thread; null once the window is destroyed.
+  // Creates the web view inside the window and (unless told not to) loads the window's page.
+  // Called once; nothing happens once the window is destroyed. Main thread.
+  void add_view(const WebViewSetup& setup);
+  // Main thread; null before add_view and once the window is destroyed.
   WebKitWebView* web_view() const { return view_; }
 
   // platform::Window, any thread. A transparent window's page is laid out anew at each show
@@ -104,8 +113,11 @@ class WebWindow final : public platform::Window {
   WindowHost& host_;
   // Set once at construction.
   const std::string label_;
-  const std::string scheme_;
+  const std::string page_;
   const bool transparent_;
+  const std::string scheme_;
+  const std::string invoke_key_;
+  const bool automation_;
   std::atomic<bool> open_{true};
   // Main thread only.
   GtkWindow* window_ = nullptr;

@@ -115,7 +115,7 @@ TEST_F(RecognitionCommands, AStopTakesDownTheShortcutsOverlayWhoseArmTheSessionT
   const std::string session = call("start_recording").json();
   app_->clear();
   EXPECT_EQ(call("stop_recording", R"({"session":)" + session + "}").json(), "null");
-  EXPECT_THAT(app_->event_names(), ElementsAre("hud:cancel"));
+  EXPECT_THAT(app_->event_names(), ::testing::ElementsAre("hud:cancel"));
   EXPECT_FALSE(app_->recording_window("hud")->visible());
 }
 

@@ -49,6 +49,7 @@ const framesRun = async () => {
 };
 
 const run = async () => {
+  await report("visibility", document.visibilityState);
   await report("echo", await failure(shell.invoke("echo", { text: "hello", n: [1, 2] })));
   await report("fail", await failure(shell.invoke("fail", {})));
   await report("unknown", await failure(shell.invoke("no_such_command", {})));
