@@ -7,7 +7,9 @@ export default defineConfig({
     exclude: ["node_modules/**", "dist/**"],
     environment: "node",
     globalSetup: ["testing/pages-setup.ts"],
-    testTimeout: 45_000,
+    // A guard, not a measure: on a loaded machine (eight browsers beside the sanitizer builds)
+    // the longest walks take several times what they take alone.
+    testTimeout: 90_000,
     hookTimeout: 60_000,
     // expect.poll gives up after 1 s by default, which a loaded two-core machine can take for a
     // toast to slide in; a poll waits for what must come, so its limit is only a guard.
