@@ -88,9 +88,9 @@ CaptureLoop::PassStart CaptureLoop::begin_pass() {
 
 std::optional<std::chrono::milliseconds> CaptureLoop::frame_wait(const PassStart& start) const {
   const bool pause_took_arm = start.arm_lost && start.config.paused;
-  if (tracker_.active() || start.armed || pause_took_arm || services_.runtime->recording_mode()) {
-    return kFrameWait;
-  }
+  // A recording's arm never lapses: it waits for the page's stroke, with nothing due by time.
+  const bool arm_lapses = start.armed && !services_.runtime->recording_mode();
+  if (tracker_.active() || arm_lapses || pause_took_arm) return kFrameWait;
   return std::nullopt;
 }
 

@@ -322,9 +322,23 @@ TEST_F(CaptureLoopTest, TheWaitForAFrameHasADeadlineOnlyWhileSomethingIsDueByTim
   EXPECT_EQ(waited(milliseconds(1032)), unbounded);
   runtime_->set_paused(false);
 
-  runtime_->set_recording_mode(true);  // the main window records
-  EXPECT_EQ(waited(milliseconds(2000)), bounded);
+  // The main window records: its arm never lapses, so only its drawing is due by time.
+  recording_->store(true);
+  runtime_->set_recording_mode(true);
+  EXPECT_EQ(waited(milliseconds(2000)), unbounded);
+  runtime_->arm();
+  EXPECT_EQ(waited(milliseconds(2016)), unbounded);
+  EXPECT_EQ(waited(milliseconds(9000)), unbounded);  // long past a lapse, still armed
+  EXPECT_TRUE(runtime_->is_armed());
+  frame(finger(0.5, 0.5), milliseconds(9008));
+  EXPECT_EQ(waited(milliseconds(9016)), bounded);
+  frame({}, milliseconds(9024));
+  EXPECT_EQ(waited(milliseconds(9200)), bounded);  // the pass that ends it (too short)
+  EXPECT_EQ(names().back(), "record:cancel");
+  EXPECT_EQ(waited(milliseconds(9216)), unbounded);  // its arm stays for the next stroke
+  runtime_->disarm();
   runtime_->set_recording_mode(false);
+  recording_->store(false);
 
   // With the finger trigger a drawing needs no arm: under way and lifted, its end is due.
   CaptureConfig fingers;
