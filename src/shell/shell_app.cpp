@@ -174,6 +174,12 @@ void ShellApp::deliver(const std::string& event, const std::string& payload_json
   for (auto& window : windows_) window->deliver_event(event, payload_json);
 }
 
+bool ShellApp::is_listened(const std::string& event) {
+  return std::ranges::any_of(windows_, [&](const std::unique_ptr<WebWindow>& window) {
+    return window->is_listened(event);
+  });
+}
+
 platform::Window* ShellApp::window(const std::string& label) {
   for (auto& window : windows_) {
     if (window->label() == label && window->is_open()) return window.get();
