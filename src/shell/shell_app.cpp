@@ -256,11 +256,15 @@ void ShellApp::page_changed(WebWindow& window) {
 
 void ShellApp::handle_call(const std::string& label, BridgeCall call, BridgeInbox::Reply reply) {
   if (is_shell_operation(call.command)) {
-    // The inbox hands on the calls of this application's windows only, which it never removes.
-    WebWindow& window = **std::ranges::find_if(
+    const auto window = std::ranges::find_if(
         windows_, [&](const std::unique_ptr<WebWindow>& w) { return w->label() == label; });
+    if (window == windows_.end()) {
+      reply(std::unexpected("the shell has no window labelled \"" + label + "\" for " +
+                            call.command));
+      return;
+    }
     auto allowed = check_capability(context_.grants, label, call.command, call.args);
-    reply(allowed ? run_shell_operation(window, call)
+    reply(allowed ? run_shell_operation(**window, call)
                   : platform::InvokeAnswer(std::unexpected(allowed.error())));
     return;
   }
