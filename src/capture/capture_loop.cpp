@@ -82,7 +82,7 @@ CaptureLoop::PassStart CaptureLoop::begin_pass() {
   // so a pass never sees the arm gone while the pause that took it is still unseen.
   const bool armed = services_.runtime->is_armed();
   PassStart start{services_.runtime->effective_config(), armed, false};
-  start.arm_lost = tracker_.observe_arm(start.armed);
+  start.arm_lost = tracker_.observe_arm(start.armed, services_.runtime->armed_at());
   return start;
 }
 

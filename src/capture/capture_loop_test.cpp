@@ -47,7 +47,9 @@ TEST_F(CaptureLoopTest, AHotkeyArmLetsTheNextFingerBeginADrawing) {
 }
 
 TEST_F(CaptureLoopTest, AFingerRestingAtTheArmIsIgnoredUntilItLifts) {
-  frame(finger(0.5, 0.5), milliseconds(0));
+  // Down for a second before the arm (t0 is the arm's moment here).
+  frame(finger(0.5, 0.5), milliseconds(-1000));
+  frame(finger(0.5, 0.5), milliseconds(-8));
   runtime_->arm();
   frame(finger(0.6, 0.5), milliseconds(8));
   frame(finger(0.7, 0.5, 2), milliseconds(16));
@@ -55,6 +57,18 @@ TEST_F(CaptureLoopTest, AFingerRestingAtTheArmIsIgnoredUntilItLifts) {
   frame({}, milliseconds(24));
   frame(finger(0.3, 0.3, 3), milliseconds(32));
   EXPECT_EQ(names(), (Names{"hud:begin", "hud:point"}));
+}
+
+// The user pressed the shortcut and touched at once, and the busy main loop handled the press
+// only after the first frames of the touch: that finger draws, from the first frame armed.
+TEST_F(CaptureLoopTest, AFingerThatTouchedJustBeforeALateArmDraws) {
+  frame(finger(0.2, 0.5), milliseconds(-300));
+  frame(finger(0.3, 0.5), milliseconds(-150));
+  runtime_->arm();
+  draw(line(8, 0.4), milliseconds(8));
+  EXPECT_EQ(names(), concat({{"hud:begin"}, Names(8, "hud:point")}));
+  ASSERT_EQ(loop_.tracker().points().size(), 8u);
+  EXPECT_EQ(loop_.tracker().points().front().x, 0.4);
 }
 
 TEST_F(CaptureLoopTest, JitterBelowTheFilterIsDropped) {

@@ -8,11 +8,13 @@ namespace glidemark::capture {
 
 DrawingTracker::DrawingTracker() { points_.reserve(kReservedPoints); }
 
-bool DrawingTracker::observe_arm(bool armed) {
+bool DrawingTracker::observe_arm(bool armed, std::optional<Instant> armed_at) {
   if (!armed) {
     suppress_ = false;
   } else if (!was_armed_ && !active_) {
-    suppress_ = last_count_ != 0;
+    const bool touched_for_the_arm =
+        touched_at_ && armed_at && *armed_at - *touched_at_ <= kLateArmGrace;
+    suppress_ = last_count_ != 0 && !touched_for_the_arm;
   }
   const bool lost = was_armed_ && !armed;
   was_armed_ = armed;
@@ -35,6 +37,11 @@ void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Fra
       events.push_back({CaptureEvent::Cancel{}});
     }
     return;
+  }
+  if (frame.empty()) {
+    touched_at_.reset();
+  } else if (last_count_ == 0) {
+    touched_at_ = now;
   }
   last_count_ = frame.size();
   if (suppress_) {

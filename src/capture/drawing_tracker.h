@@ -11,6 +11,7 @@
 // drawing never ends by time.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,10 @@ namespace glidemark::capture {
 
 // Fewer points than this make no drawing: it is cancelled instead of ended.
 inline constexpr std::size_t kMinDrawingPoints = 8;
+// Fingers that touched at most this long before the arm was stamped are the drawing's, not
+// fingers resting at the arm: the user pressed the shortcut and touched, and the press was
+// handled after the touch (a busy main loop).
+inline constexpr std::chrono::milliseconds kLateArmGrace{400};
 // A point within this distance of the previous one on both axes is jitter and is dropped.
 inline constexpr double kJitter = 0.0015;
 // Room for this many points is reserved once, so a drawing rarely allocates.
@@ -34,10 +39,11 @@ class DrawingTracker {
  public:
   DrawingTracker();
 
-  // Notes the arm read at the start of a pass. Fingers already on the trackpad when a drawing
-  // is armed must all lift before a drawing can begin. Answers whether an arm present at the
-  // previous pass is gone now.
-  bool observe_arm(bool armed);
+  // Notes the arm read at the start of a pass, stamped `armed_at`. Fingers already on the
+  // trackpad when a drawing is armed must all lift before a drawing can begin, unless they
+  // touched within kLateArmGrace before the arm. Answers whether an arm present at the previous
+  // pass is gone now.
+  bool observe_arm(bool armed, std::optional<Instant> armed_at);
 
   // Handles one frame received in a pass whose configuration and arm are `config` and `armed`.
   void on_frame(const CaptureConfig& config, bool armed, const Frame& frame, Instant now,
@@ -64,6 +70,7 @@ class DrawingTracker {
   std::optional<std::int32_t> tracked_id_;
   std::optional<Instant> lift_at_;
   std::size_t last_count_ = 0;  // fingers in the last frame received while not paused
+  std::optional<Instant> touched_at_;  // when the fingers of that frame began to touch
   bool suppress_ = false;       // fingers down at the arm have not all lifted yet
   bool was_armed_ = false;      // the arm read at the start of the previous pass
 };
