@@ -9,11 +9,9 @@ import { readdirSync, readFileSync, readlinkSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { startDesktop } from "../e2e/lib/desktop.js";
-import { Page } from "../e2e/lib/page.js";
+import { startPlayed } from "../e2e/lib/journeys.js";
 import { programPath } from "../e2e/lib/paths.js";
-import { lines, mainTitle } from "../e2e/lib/program.js";
-import { createTrackpad } from "../e2e/lib/trackpad.js";
-import { mainPageUrl, startSession } from "../e2e/lib/webdriver.js";
+import { mainTitle } from "../e2e/lib/program.js";
 
 const seconds = Number(process.argv[2] ?? 10);
 
@@ -51,14 +49,7 @@ function switches(pid) {
 const cleanups = [];
 try {
   const desktop = await startDesktop({ after: (cleanup) => cleanups.push(cleanup) });
-  const trackpad = createTrackpad(desktop);
-  const session = await startSession(desktop, { devices: "played", env: trackpad.env });
-  await session.waitForLog(lines.captureReadyOne);
-  await session.open(mainPageUrl);
-  const { value: settings } = await session.invoke("get_settings");
-  await session.invoke("save_settings", { settings: { ...settings, onboarded: true } });
-  await session.open(mainPageUrl);
-  const page = new Page(session);
+  const { page } = await startPlayed(desktop);
   await page.click("nav button", "Studio");
   await page.waitForText("Nothing to practise yet");
   await desktop.requestClose(mainTitle);

@@ -5,16 +5,13 @@
 // once), draws the circle gesture and counts whether the gesture ran.
 // Usage: node figures/loaded-drawings.js [rounds] [busy loops] [ms after leaving Studio]
 //        [ms from the press to the touch]
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { startDesktop } from "../lib/desktop.js";
 import { circleGesture, drawnCircle } from "../lib/drawings.js";
-import { Page } from "../lib/page.js";
-import { lines } from "../lib/program.js";
-import { createTrackpad } from "../lib/trackpad.js";
-import { mainPageUrl, startSession } from "../lib/webdriver.js";
+import { startPlayed } from "../lib/journeys.js";
 
 const rounds = Number(process.argv[2] ?? 10);
 const loops = Number(process.argv[3] ?? 0);
@@ -24,17 +21,7 @@ const cleanups = [];
 const busy = [];
 try {
   const desktop = await startDesktop({ after: (cleanup) => cleanups.push(cleanup) });
-  const trackpad = createTrackpad(desktop);
-  const session = await startSession(desktop, { devices: "played", env: trackpad.env });
-  await session.waitForLog(lines.captureReadyOne);
-  await session.waitForLog(lines.hotkey);
-  await session.open(mainPageUrl);
-  const { value: created } = await session.invoke("create_binding", { input: circleGesture });
-  const { value: settings } = await session.invoke("get_settings");
-  await session.invoke("save_settings", { settings: { ...settings, onboarded: true } });
-  execFileSync("xset", ["r", "off"], { env: desktop.env() });
-  await session.open(mainPageUrl);
-  const page = new Page(session);
+  const { trackpad, session, page, created } = await startPlayed(desktop, { gesture: circleGesture });
   const uses = async () => (await session.invoke("list_bindings")).value.find((b) => b.id === created.id).use_count;
 
   for (let i = 0; i < loops; i++) busy.push(spawn("timeout", ["300", "sh", "-c", "while :; do :; done"], { stdio: "ignore" }));
