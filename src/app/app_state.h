@@ -3,7 +3,8 @@
 // holds the shared handles (the database, the gesture runtime and the overlay control, each
 // with its own locks) and five small values, each behind a lock of its own: the recording
 // session counter, why capture failed to start, why the hotkey is not active, whether the
-// main window records, and its session beside the window's visibility. Nothing replaces it once registered; it lives until the process exits.
+// main window records, and its session beside the window's visibility. Nothing replaces it
+// once registered; it lives until the process exits.
 //
 // Thread-safety: every field may be used from any thread; each access takes the one lock of
 // its field, so no code holds two of them at once.

@@ -135,7 +135,8 @@ TEST_F(HotkeyTest, WhileAKeyRecorderListensAPressIsHandedToItAsTheChordAndArmsNo
     app_->listen(kHotkeyPressed, true);
     ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
     ASSERT_TRUE(app_->press_shortcut(ShortcutState::released));
-    EXPECT_THAT(app_->events(), ElementsAre(platform::testing::EmittedEvent{kHotkeyPressed, c.keys}));
+    EXPECT_THAT(app_->events(),
+                ElementsAre(platform::testing::EmittedEvent{kHotkeyPressed, c.keys}));
     EXPECT_FALSE(state_->runtime->is_armed());
     EXPECT_FALSE(hud_visible());
 

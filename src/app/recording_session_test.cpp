@@ -24,7 +24,8 @@ class RecordingSessionTest : public testing::CommandTest {
 
   // Recording, recording mode and the arm, as the hotkey and the capture thread see them.
   std::vector<bool> seen() {
-    return {state_->recording.get(), state_->runtime->recording_mode(), state_->runtime->is_armed()};
+    return {state_->recording.get(), state_->runtime->recording_mode(),
+            state_->runtime->is_armed()};
   }
 };
 

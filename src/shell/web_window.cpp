@@ -277,7 +277,8 @@ int WebWindow::listen(const std::string& event) {
 void WebWindow::unlisten(int id) { listeners_.erase(id); }
 
 bool WebWindow::is_listened(const std::string& event) const {
-  return std::ranges::any_of(listeners_, [&](const auto& listener) { return listener.second == event; });
+  return std::ranges::any_of(listeners_,
+                             [&](const auto& listener) { return listener.second == event; });
 }
 
 void WebWindow::deliver_event(const std::string& event, const std::string& payload_json) {
