@@ -7,7 +7,7 @@
 // - one that is still at work when the overlay's wait for it is over: the card says it was
 //   started, neither done nor failed.
 //
-// With GLIDEMARK_E2E_SCREENSHOTS=1 it saves the card of each.
+// With GLIDEMARK_E2E_SCREENSHOTS=1 it saves the card of each while the action runs and after.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, mkdirSync, writeFileSync } from "node:fs";
@@ -99,8 +99,12 @@ test("the overlay's card waits for a late outcome of a matched action and says o
     await poll(() => pages.inHud(() => session.run(hudText)), (text) => text.includes("Draw your gesture"), "the armed overlay");
     await trackpad.draw([drawnCircle]);
     if (screenshots) {
-      await poll(() => pages.inHud(() => session.run(seenScript)), (seen) => seen.states.length > 1, "an outcome on the card");
-      await desktop.screenshot(`overlay-late-outcome-${link.slice(link.lastIndexOf("/") + 1)}`);
+      const name = `overlay-late-outcome-${link.slice(link.lastIndexOf("/") + 1)}`;
+      const result = (seen) => seen.results.length >= drawn;
+      await poll(() => pages.inHud(() => session.run(seenScript)), result, "the result on the card");
+      await desktop.screenshot(`${name}-running`);
+      await poll(() => pages.inHud(() => session.run(seenScript)), (seen) => result(seen) && seen.states.length > 1, "an outcome on the card");
+      await desktop.screenshot(name);
     }
     await desktop.waitForWindow(hudTitle, { viewable: false });
     const seen = await poll(() => pages.inHud(() => session.run(seenScript)), (s) => s.hidden.length >= drawn, "the overlay hidden");
