@@ -224,6 +224,10 @@ export class Desktop {
     await x11.target(this.display, title, region);
     return { presses: () => x11.presses(this.display, title) };
   }
+  // Shows workspace `number` (from 0), as a pager asks the window manager to.
+  workspace(number) {
+    return x11.workspace(this.display, number);
+  }
   // Clicks the first mouse button at (x, y) through XTest.
   click(x, y) {
     return x11.click(this.display, x, y);

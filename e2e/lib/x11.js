@@ -133,6 +133,11 @@ export async function click(display, x, y) {
   await tool(display, "click", String(x), String(y));
 }
 
+// Asks the window manager to show workspace `number` (from 0) and waits until it does.
+export async function workspace(display, number) {
+  await tool(display, "workspace", String(number));
+}
+
 export async function pressKeys(display, chord) {
   await tool(display, "keys", chord);
 }

@@ -14,6 +14,8 @@
                       presses it receives, gives it the focus and waits until it is viewable
   presses <title>     prints how many button presses that window has received
   click <x> <y>       moves the pointer there and clicks the first button through XTest
+  workspace <n>       asks the window manager to show workspace n (counted from 0), as a
+                      pager does, and waits until it does
   screenshot <file> [<x> <y> <width> <height>]
                       saves the whole screen, or that part of it, as PNG
   serve               answers the commands above but screenshot, one a line on standard input
@@ -218,6 +220,23 @@ def click(dpy, x, y):
     dpy.sync()
 
 
+def workspace(dpy, number):
+    root = dpy.screen().root
+    current = dpy.intern_atom("_NET_CURRENT_DESKTOP")
+    event = protocol.event.ClientMessage(window=root, client_type=current,
+                                         data=(32, [number, X.CurrentTime, 0, 0, 0]))
+    root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.sync()
+    deadline = time.monotonic() + 10
+    while True:
+        shown = root.get_full_property(current, X.AnyPropertyType)
+        if shown is not None and shown.value[0] == number:
+            return
+        if time.monotonic() > deadline:
+            sys.exit(f"the window manager did not show workspace {number} within 10 s")
+        time.sleep(0.05)
+
+
 def focused(dpy):
     """The title of the window with the focus, or of the nearest titled window around it."""
     window = dpy.get_input_focus().focus
@@ -260,6 +279,8 @@ def run(dpy, command, args):
         return presses(dpy, args[0])
     if command == "click":
         return click(dpy, int(args[0]), int(args[1]))
+    if command == "workspace":
+        return workspace(dpy, int(args[0]))
     sys.exit("unknown command " + json.dumps(command))
 
 

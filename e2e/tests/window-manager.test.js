@@ -3,7 +3,8 @@
 // trackpad the program can read. The status and Settings say the shortcut is not active and
 // why; a shortcut recorded there instead works; its overlay then says why nothing can be drawn,
 // lets a click through to another application's window below it without taking that window's
-// focus, goes away on its own after the lapse of an unused arm, and a pause takes it down at once.
+// focus, goes away on its own after the lapse of an unused arm, shows on another workspace too,
+// and a pause takes it down at once.
 //
 // With GLIDEMARK_E2E_SCREENSHOTS=1 it saves Settings with the taken shortcut and after a new one
 // was recorded, and the overlay without a trackpad.
@@ -65,6 +66,8 @@ test("under a window manager holding Alt+Space Settings says so, a recorded shor
   // Nothing else takes it down: it goes on its own.
   await desktop.waitForWindow(hudTitle, { viewable: false, timeout: ARM_LAPSE_MS + PROGRAM_WAIT_MS });
 
+  // On another workspace too.
+  await desktop.workspace(1);
   await desktop.pressKeys("ctrl+shift+g");
   await desktop.waitForWindow(hudTitle);
   await pages.inMain(() => session.invoke("set_paused", { paused: true }));
