@@ -39,8 +39,9 @@ inline constexpr const char* kHudWindow = "hud";
 inline constexpr std::chrono::milliseconds kHideAfterMatch{700};
 inline constexpr std::chrono::milliseconds kHideAfterMiss{1100};
 // The longest the result waits for its action's outcome. An action's own check takes a quarter
-// second for a shell command and up to a few seconds for an opener (one that fails typically
-// says so within two); an outcome later than this is told as started, not as done.
+// second for a shell command and up to a few seconds for an opener (one that looks for an
+// application and finds none can take two to say so); an outcome later than this is told as
+// started, not as done.
 inline constexpr std::chrono::milliseconds kActionOutcomeBound{3000};
 // How long each outcome stays up, from the moment it is shown: done as long as a match, a
 // failed action's reason long enough to be read, a started one as long as a miss.
