@@ -40,13 +40,10 @@ std::string hud_result_payload(const recognizer::MatchResult& result,
 
 void sleep_on_clock(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
 
-// The action's failure when it arrives within `wait`; otherwise the whole of `wait` is spent.
-std::optional<std::string> failure_on_clock(actions::ActionReceiver& outcome,
-                                            std::chrono::milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  if (auto arrived = outcome.receive(deadline); arrived && !*arrived) return arrived->error();
-  std::this_thread::sleep_until(deadline);
-  return std::nullopt;
+// The action's outcome as soon as it arrives within `wait`, or none once `wait` has passed.
+std::optional<actions::ActionOutcome> outcome_on_clock(actions::ActionReceiver& outcome,
+                                                       std::chrono::milliseconds wait) {
+  return outcome.receive(std::chrono::steady_clock::now() + wait);
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ CaptureEffects thread_effects(const CaptureServices& services) {
                   if (!action) return overlay->hud_auto_hide(matched, sleep_on_clock);
                   overlay->hud_auto_hide_after_action(
                       [&](std::chrono::milliseconds wait) {
-                        return failure_on_clock(*action, wait);
+                        return outcome_on_clock(*action, wait);
                       },
                       sleep_on_clock);
                 });
@@ -182,7 +179,7 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   std::optional<actions::ActionReceiver> action;
   if (matched != nullptr) action = effects_.start_action(matched->binding.action);
   emit("hud:result", hud_result_payload(result, named));
-  // The auto-hide starts after the result is sent, so a failure it reports comes after it.
+  // The auto-hide starts after the result is sent, so the outcome it reports comes after it.
   effects_.start_auto_hide(result.matched, std::move(action));
   // The writes wait for their commit to reach the disk, so they come after the result instead
   // of delaying it. They still run in this pass: the next drawing is recognised against the

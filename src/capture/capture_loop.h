@@ -4,8 +4,8 @@
 // page or, while the main window records, "record:" events; at the end of a drawing outside
 // recording it recognises the drawing against the stored gestures, starts the match's action,
 // reports "hud:result" (the MatchResult with the "threshold" of the gesture it names, null when
-// none) and starts the overlay's auto-hide (which tells the overlay when the
-// action fails while the result is up), and only then counts the use of the
+// none) and starts the overlay's auto-hide (which keeps the result up while the action is
+// checked and tells the overlay what came of it), and only then counts the use of the
 // match and may learn the drawing as a variant (those writes wait for the disk; the next
 // drawing, recognised in a later pass, sees them), and announces them with "bindings:changed".
 //

@@ -64,7 +64,9 @@ export function HudApp() {
       ["hud:point", (point: Point) => apply({ type: "point", point })],
       ["hud:lift", () => apply({ type: "lift" })],
       ["hud:result", (result: HudResult) => apply({ type: "result", result })],
+      ["hud:action-done", () => apply({ type: "action-done" })],
       ["hud:action-failed", (reason: string) => apply({ type: "action-failed", reason })],
+      ["hud:action-started", () => apply({ type: "action-started" })],
       ["hud:cancel", () => apply({ type: "cancel" })],
       ["settings:changed", takeSettings],
     ]);
@@ -84,7 +86,7 @@ export function HudApp() {
     };
   }, []);
 
-  const { points, breaks, result, actionFailure, shown, hotkey, captureError } = state.current;
+  const { points, breaks, result, action, shown, hotkey, captureError } = state.current;
   const panel = useLeaving(shown ? true : null);
   const card = useLeaving(result, cardLeaves.current);
   return (
@@ -139,7 +141,7 @@ export function HudApp() {
             // the card comes and goes. The web view lays each repaint over what it showed before,
             // so a surface that moved would leave its old place behind in the transparent window.
             <div className="absolute inset-x-0 top-full mt-3">
-              <ResultCard result={card.value} actionFailure={actionFailure} leaving={card.leaving} onLeft={card.settle} />
+              <ResultCard result={card.value} action={action} leaving={card.leaving} onLeft={card.settle} />
             </div>
           )}
         </div>

@@ -9,7 +9,7 @@ const page = usePage(() => distPage("hud.html"), {
 });
 
 it("without a trackpad shows what the user should do instead of the invitation to draw", async () => {
-  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(8);
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(10);
   await page().evaluate(() => window.__fakeShell.emit("hud:armed"));
   await page().getByText("No trackpad to draw on").waitFor();
   expect(await page().getByText(unreadable).isVisible()).toBe(true);
