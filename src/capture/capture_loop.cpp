@@ -217,8 +217,7 @@ void capture_loop(FrameReceiver receiver, CaptureServices services) {
     const auto wait = loop.frame_wait(start);
     Received received = wait ? receiver.receive_for(*wait) : receiver.receive();
     if (received.status == ReceiveStatus::kClosed) return;
-    const DeviceFrame* frame =
-        received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
+    const DeviceFrame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
     loop.finish_pass(start, frame, MonotonicClock::now());
   }
 }

@@ -431,7 +431,8 @@ TEST_F(CaptureLoopTest, AnArmWakesTheThreadBodyWaitingWithoutDeadline) {
   // the arm of before.
   std::this_thread::sleep_for(milliseconds(50));
   runtime_->arm();
-  EXPECT_TRUE(sender->try_send({.device = kTouchpad, .touches = finger(0.25, 0.25), .gone = false}));
+  EXPECT_TRUE(
+      sender->try_send({.device = kTouchpad, .touches = finger(0.25, 0.25), .gone = false}));
   sender.reset();
   thread.join();
   EXPECT_EQ(names(), (Names{"hud:begin", "hud:point"}));

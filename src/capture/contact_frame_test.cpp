@@ -53,7 +53,7 @@ TEST(DeliverContacts, SendsOnlyOnceTheCellIsSet) {
   const ContactRecord touching = record(1, 4, 0.5f, 0.5f, 1.0f);
   FrameSenderCell cell;
   auto [sender, receiver] = make_frame_channel();
-  int pad = 0;  // stands for a device handle
+  int pad = 0;                                 // stands for a device handle
   deliver_contacts(cell, &pad, &touching, 1);  // before start-up stored the sender: dropped
   deliver_device_gone(cell, &pad);
   ASSERT_TRUE(cell.set(std::move(sender)));

@@ -4,15 +4,16 @@
 // Sending never waits: a full channel (256 frames not yet taken) or one whose receiving end is
 // gone drops the frame. The notice that a device went is never dropped while the receiving end
 // lives (a full channel makes room for it): a drawing on that device would otherwise wait for
-// fingers that will never lift. It comes after every frame of that device sent before it. Receiving waits up to a deadline on the monotonic clock, or without
-// one; a `FrameWaker` ends a wait early, without a frame (a wake that comes while nobody
-// waits ends the next wait at once, so none is lost), so that the receiver can look again at
-// what decides how it reads the frames before it takes them. When every sending end is gone and the
-// slots are empty the channel reports itself closed.
+// fingers that will never lift. It comes after every frame of that device sent before it. Receiving
+// waits up to a deadline on the monotonic clock, or without one; a `FrameWaker` ends a wait early,
+// without a frame (a wake that comes while nobody waits ends the next wait at once, so none is
+// lost), so that the receiver can look again at what decides how it reads the frames before it
+// takes them. When every sending end is gone and the slots are empty the channel reports itself
+// closed.
 //
-// Thread-safety: `FrameSender::try_send` and `FrameWaker::wake` may be called from any number
-// of threads at once, on the same object or on copies; the `FrameReceiver` belongs to one
-// thread.
+// Thread-safety: `FrameSender::try_send`, `FrameSender::send_gone` and `FrameWaker::wake` may
+// be called from any number of threads at once, on the same object or on copies; the
+// `FrameReceiver` belongs to one thread.
 #pragma once
 
 #include <chrono>

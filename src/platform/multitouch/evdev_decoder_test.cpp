@@ -333,12 +333,13 @@ TEST(EvdevDecoder, OverrunRoomIsASixteenthPastEachEnd) {
       {{64, 960}, {8, 1016}},
       {{0, 1600}, {-100, 1700}},
       {{-4000, 4000}, {-4500, 4500}},
-      {{5, 5}, {5, 5}},     // degenerate: nothing to widen
+      {{5, 5}, {5, 5}},  // degenerate: nothing to widen
       {{10, 0}, {10, 0}},
       {{INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX}},  // kept within what a device reports
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.advertised.minimum) + ".." + std::to_string(c.advertised.maximum));
+    SCOPED_TRACE(std::to_string(c.advertised.minimum) + ".." +
+                 std::to_string(c.advertised.maximum));
     const AxisRange got = with_overrun_room(c.advertised);
     EXPECT_EQ(got.minimum, c.scaled.minimum);
     EXPECT_EQ(got.maximum, c.scaled.maximum);
