@@ -91,10 +91,14 @@ std::optional<std::chrono::milliseconds> CaptureLoop::frame_wait(const PassStart
   return std::nullopt;
 }
 
-void CaptureLoop::finish_pass(const PassStart& start, const Frame* frame, Instant now) {
+void CaptureLoop::finish_pass(const PassStart& start, const DeviceFrame* frame, Instant now) {
   events_.clear();
   const bool was_drawing = tracker_.active();
-  if (frame != nullptr) tracker_.on_frame(start.config, start.armed, *frame, now, events_);
+  if (frame != nullptr && frame->gone) {
+    tracker_.on_device_gone(frame->device, events_);
+  } else if (frame != nullptr) {
+    tracker_.on_frame(start.config, start.armed, frame->device, frame->touches, now, events_);
+  }
   // A drawing that ends here has used its arm, and its result must stay up for its moment.
   const bool ended = tracker_.end_if_lifted(start.config, now, events_);
 
@@ -210,7 +214,7 @@ void capture_loop(FrameReceiver receiver, CaptureServices services) {
     const auto wait = loop.frame_wait(start);
     Received received = wait ? receiver.receive_for(*wait) : receiver.receive();
     if (received.status == ReceiveStatus::kClosed) return;
-    const Frame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
+    const DeviceFrame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
     loop.finish_pass(start, frame, MonotonicClock::now());
   }
 }

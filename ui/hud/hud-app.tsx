@@ -20,6 +20,7 @@ import type { Point, Settings } from "../shared/records";
 import { springTiming } from "../shared/spring";
 import { surfaceAspect } from "../shared/surface";
 import { applyTheme } from "../shared/theme";
+import { followCaptureError } from "./follow-status";
 import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent, type HudResult } from "./hud-state";
 import { ResultCard } from "./result-card";
 import { useLeaving } from "./use-leaving";
@@ -72,8 +73,8 @@ export function HudApp() {
     ]);
     // Until it answers, the default shortcut shows and no theme is applied.
     api.getSettings().then(takeSettings, () => {});
-    // Capture starts or fails once, before any page loads: the status read now stays true.
-    api.getStatus().then((status) => apply({ type: "status", captureError: status.capture_error }), () => {});
+    // Touchpads come and go while the program runs: the status follows them.
+    const stopStatus = followCaptureError((captureError) => apply({ type: "status", captureError }));
     const takeVisibility = () => {
       if (document.visibilityState === "visible") apply({ type: "window-shown" });
       else hiddenSinceDrawing.current = true;
@@ -82,6 +83,7 @@ export function HudApp() {
     document.addEventListener("visibilitychange", takeVisibility);
     return () => {
       document.removeEventListener("visibilitychange", takeVisibility);
+      stopStatus();
       stop();
     };
   }, []);

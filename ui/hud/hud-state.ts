@@ -28,7 +28,7 @@ export interface HudState {
   shown: boolean;
   /** The global shortcut, named in the cancel hint. */
   hotkey: string;
-  /** Why trackpad capture did not start: shown instead of the invitation to draw. */
+  /** Why no trackpad can be read now: shown instead of the invitation to draw. */
   captureError: string | null;
 }
 
@@ -45,7 +45,7 @@ export type HudEvent =
   | { type: "action-started" }
   | { type: "cancel" }
   | { type: "settings"; settings: Settings }
-  /** The program's status, read once at start: capture starts (or fails) before the page loads. */
+  /** The program's status, read at start and whenever it changes (touchpads come and go). */
   | { type: "status"; captureError: string | null };
 
 export const initialHudState: HudState = {

@@ -64,7 +64,7 @@ const settled = () =>
   );
 
 async function armed() {
-  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(10);
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(11);
   await emit("hud:armed");
   await page().getByText("Draw your gesture").waitFor();
 }
