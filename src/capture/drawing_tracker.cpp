@@ -14,7 +14,7 @@ bool DrawingTracker::observe_arm(bool armed, std::optional<Instant> armed_at) {
   } else if (!was_armed_ && !active_) {
     const bool touched_for_the_arm =
         touched_at_ && armed_at && *armed_at - *touched_at_ <= kLateArmGrace;
-    suppress_ = last_count_ != 0 && !touched_for_the_arm;
+    suppress_ = !fingers_down_.empty() && !touched_for_the_arm;
   }
   const bool lost = was_armed_ && !armed;
   was_armed_ = armed;
@@ -29,8 +29,29 @@ void DrawingTracker::reset() {
   active_ = false;
 }
 
-void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Frame& frame,
-                              Instant now, EventQueue& events) {
+void DrawingTracker::set_fingers_down(DeviceKey device, std::size_t count) {
+  const auto it = std::find_if(fingers_down_.begin(), fingers_down_.end(),
+                               [device](const auto& entry) { return entry.first == device; });
+  if (count == 0) {
+    if (it != fingers_down_.end()) fingers_down_.erase(it);
+  } else if (it != fingers_down_.end()) {
+    it->second = count;
+  } else {
+    fingers_down_.emplace_back(device, count);
+  }
+}
+
+void DrawingTracker::on_device_gone(DeviceKey device, EventQueue& events) {
+  set_fingers_down(device, 0);
+  if (fingers_down_.empty()) touched_at_.reset();
+  if (suppress_ && fingers_down_.empty()) suppress_ = false;
+  if (!active_ || drawing_device_ != device) return;
+  reset();
+  events.push_back({CaptureEvent::Cancel{}});
+}
+
+void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, DeviceKey device,
+                              const Frame& frame, Instant now, EventQueue& events) {
   if (config.paused) {
     if (active_) {
       reset();
@@ -38,16 +59,19 @@ void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Fra
     }
     return;
   }
-  if (frame.empty()) {
+  const bool none_were_down = fingers_down_.empty();
+  set_fingers_down(device, frame.size());
+  if (fingers_down_.empty()) {
     touched_at_.reset();
-  } else if (last_count_ == 0) {
+  } else if (none_were_down) {
     touched_at_ = now;
   }
-  last_count_ = frame.size();
   if (suppress_) {
-    if (frame.empty()) suppress_ = false;
+    if (fingers_down_.empty()) suppress_ = false;
     return;
   }
+  // Another device's fingers are no part of this drawing, and its lifts end none of it.
+  if (active_ && device != drawing_device_) return;
   if (frame.empty()) {
     if (active_ && !lift_at_) lift_at_ = now;
     return;
@@ -68,6 +92,7 @@ void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Fra
     lift_at_.reset();
     if (!active_) {
       active_ = true;
+      drawing_device_ = device;
       points_.clear();
       breaks_.clear();
       tracked_id_.reset();
