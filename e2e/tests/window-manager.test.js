@@ -4,7 +4,9 @@
 // why; a shortcut recorded there instead works; its overlay then says why nothing can be drawn,
 // lets a click through to another application's window below it without taking that window's
 // focus, goes away on its own after the lapse of an unused arm, shows on another workspace too,
-// and a pause takes it down at once.
+// and a pause takes it down at once. In a second start, once the window manager lets Alt+Space
+// go, recording it again registers it, and while the recorder listens the program's own
+// shortcut is recorded as the chord instead of arming the overlay.
 //
 // With GLIDEMARK_E2E_SCREENSHOTS=1 it saves Settings with the taken shortcut and after a new one
 // was recorded, and the overlay without a trackpad.
