@@ -5,6 +5,7 @@ import { recordCanvasDrawing, type DrawOp } from "../../testing/harness/canvas-r
 import { focusedName, tabTo } from "../../testing/keyboard";
 import { reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
 import { dragOnCanvas } from "../../testing/mouse";
+import { cssAnimations, finishAnimations } from "../../testing/waiting-animations";
 
 declare global {
   interface Window {
@@ -211,3 +212,17 @@ it.each([
     await page.close();
   },
 );
+
+it("bobs the welcome's shape a few cycles by transform only, and again when the window takes the focus", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: firstStart() });
+  await page.getByRole("button", { name: "Get started" }).waitFor();
+  const bobs = async () => (await cssAnimations(page)).filter((a) => a.name === "bob");
+  const [bob] = await bobs();
+  expect(bob).toMatchObject({ properties: ["transform"], state: "running" });
+  expect(bob.endMs).toBeLessThanOrEqual(8000);
+  await finishAnimations(page);
+  expect((await bobs()).map((a) => a.state)).toEqual(["finished"]);
+  await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+  expect((await bobs()).map((a) => a.state)).toEqual(["running"]);
+  await page.close();
+});
