@@ -88,7 +88,7 @@ function Welcome({ onStart }: { onStart: () => void }) {
   return (
     <div className="flex w-full max-w-[420px] flex-col items-center text-center">
       <div className="bob mb-6 [--bob-cycles:2] [--bob-distance:7px] [--bob-duration:3.4s]">
-        <GestureThumbnail points={presetById("circle")!.points} size={84} strokeWidth={6} animate glow />
+        <GestureThumbnail name="Circle" points={presetById("circle")!.points} size={84} strokeWidth={6} animate glow />
       </div>
       <h1 className="text-[27px] leading-tight font-semibold">
         Draw a shape.
