@@ -81,14 +81,16 @@ export function RecordingSurface({
       )}
       {/* With the owner's shape on the surface the invitation moves to the foot, off the shape. */}
       {armed && live.points.length === 0 && hasStroke && (
-        <p className="pointer-events-none absolute inset-x-0 bottom-2.5 text-center text-[12px] text-muted">{hint}</p>
+        // A long name is cut at the surface's edge rather than laid over the shape.
+        <p className="pointer-events-none absolute inset-x-0 bottom-2.5 truncate px-3 text-center text-[12px] text-muted">{hint}</p>
       )}
       {armed && live.points.length === 0 && !hasStroke && (
         <div className={centred}>
           <div className="bob [--bob-distance:6px] [--bob-duration:2.4s]">
             <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
           </div>
-          <p className="text-[13.5px] font-medium">{hint}</p>
+          {/* A long name without blanks breaks anywhere, inside the surface. */}
+          <p className="max-w-full px-4 text-[13.5px] font-medium wrap-anywhere">{hint}</p>
           {mouseNote}
           {children}
         </div>
