@@ -20,6 +20,7 @@ import type { Point, Settings } from "../shared/records";
 import { springTiming } from "../shared/spring";
 import { surfaceAspect } from "../shared/surface";
 import { applyTheme } from "../shared/theme";
+import { followCaptureError } from "./follow-status";
 import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent, type HudResult } from "./hud-state";
 import { ResultCard } from "./result-card";
 import { useLeaving } from "./use-leaving";
@@ -64,14 +65,16 @@ export function HudApp() {
       ["hud:point", (point: Point) => apply({ type: "point", point })],
       ["hud:lift", () => apply({ type: "lift" })],
       ["hud:result", (result: HudResult) => apply({ type: "result", result })],
+      ["hud:action-done", () => apply({ type: "action-done" })],
       ["hud:action-failed", (reason: string) => apply({ type: "action-failed", reason })],
+      ["hud:action-started", () => apply({ type: "action-started" })],
       ["hud:cancel", () => apply({ type: "cancel" })],
       ["settings:changed", takeSettings],
     ]);
     // Until it answers, the default shortcut shows and no theme is applied.
     api.getSettings().then(takeSettings, () => {});
-    // Capture starts or fails once, before any page loads: the status read now stays true.
-    api.getStatus().then((status) => apply({ type: "status", captureError: status.capture_error }), () => {});
+    // Touchpads come and go while the program runs: the status follows them.
+    const stopStatus = followCaptureError((captureError) => apply({ type: "status", captureError }));
     const takeVisibility = () => {
       if (document.visibilityState === "visible") apply({ type: "window-shown" });
       else hiddenSinceDrawing.current = true;
@@ -80,11 +83,12 @@ export function HudApp() {
     document.addEventListener("visibilitychange", takeVisibility);
     return () => {
       document.removeEventListener("visibilitychange", takeVisibility);
+      stopStatus();
       stop();
     };
   }, []);
 
-  const { points, breaks, result, actionFailure, shown, hotkey, captureError } = state.current;
+  const { points, breaks, result, action, shown, hotkey, captureError } = state.current;
   const panel = useLeaving(shown ? true : null);
   const card = useLeaving(result, cardLeaves.current);
   return (
@@ -139,7 +143,7 @@ export function HudApp() {
             // the card comes and goes. The web view lays each repaint over what it showed before,
             // so a surface that moved would leave its old place behind in the transparent window.
             <div className="absolute inset-x-0 top-full mt-3">
-              <ResultCard result={card.value} actionFailure={actionFailure} leaving={card.leaving} onLeft={card.settle} />
+              <ResultCard result={card.value} action={action} leaving={card.leaving} onLeft={card.settle} />
             </div>
           )}
         </div>
