@@ -15,7 +15,7 @@ import { test } from "node:test";
 
 import { clickThroughOverlay, windowBelowOverlay } from "../lib/below-overlay.js";
 import { startDesktop } from "../lib/desktop.js";
-import { recordChord } from "../lib/journeys.js";
+import { recordChord, recorderShowing } from "../lib/journeys.js";
 import { Page } from "../lib/page.js";
 import { sessionPages } from "../lib/pages.js";
 import { hudTitle, lines, mainTitle } from "../lib/program.js";
@@ -102,11 +102,11 @@ test("a shortcut the window manager let go works once recorded again, and a list
   assert.equal((await session.invoke("get_status")).value.hotkey_error, null);
 
   // Listening, the recorder gets the program's own shortcut as the chord: no overlay is armed.
-  await page.click("button", "Alt+Space");
-  await page.find("button", "Press any shortcut…");
+  await page.click("button", recorderShowing("Alt+Space"));
+  await page.find("button", recorderShowing("Press any shortcut…"));
   await desktop.focus(mainTitle);
   await desktop.pressKeys("alt+space");
-  await page.find("button", "Alt+Space");
+  await page.find("button", recorderShowing("Alt+Space"));
   const hudShown = (await desktop.windows()).some((w) => w.title === hudTitle && w.viewable);
   assert.equal(hudShown, false, "no overlay while the recorder listens");
 

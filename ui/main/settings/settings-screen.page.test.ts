@@ -341,3 +341,13 @@ it("checks for an update, offers a newer version, and quits after asking", async
   await emit(page, "status:changed");
   await page.close();
 });
+
+it("names the shortcut recorder by its label and its keys, and a click on the label starts it", async () => {
+  const page = await openSettings();
+  const recorder = page.getByRole("button", { name: "Shortcut Alt + Space", exact: true });
+  expect(await recorder.count()).toBe(1);
+  await page.locator("label", { hasText: "Shortcut" }).click();
+  await page.getByRole("button", { name: "Shortcut Press any shortcut…" }).waitFor();
+  expect(await page.evaluate(() => document.activeElement?.id)).toBe("shortcut");
+  await page.close();
+});

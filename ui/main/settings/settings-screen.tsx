@@ -92,6 +92,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
         {copy.trigger === "hotkey" ? (
           <SettingRow
             label="Shortcut"
+            controlId="shortcut"
             hint={
               <>
                 Currently {hotkeyLabel(copy.hotkey)}
@@ -103,7 +104,10 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
               </>
             }
           >
+            {/* Named by the label and by what it shows: "Shortcut Ctrl+Shift+G". */}
             <KeyRecorder
+              id="shortcut"
+              aria-labelledby="shortcut-label shortcut"
               keys={hotkeyKeys(copy.hotkey)}
               onChange={(keys) => change({ hotkey: hotkeyText(keys) })}
               refuse={globalShortcutRefusal}
