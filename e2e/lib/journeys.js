@@ -1,9 +1,11 @@
 // The steps of the main window that several end-to-end journeys take, as a user takes them:
 // with the pointer on the page (page.js) and with real keys through XTest (x11.js).
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 
 import { Page } from "./page.js";
 import { lines, mainTitle } from "./program.js";
+import { createTrackpad } from "./trackpad.js";
 import { mainPageUrl, startSession } from "./webdriver.js";
 
 // Start-up on a loaded machine can take a while.
@@ -18,13 +20,31 @@ export async function openMainPage(desktop, options) {
   return { session, page: new Page(session) };
 }
 
+// The program under WebDriver with the played trackpad (trackpad.js), past the first start and,
+// with `gesture` (a BindingInput), that gesture created; key repeat is off, since a key that a
+// loaded machine holds down past the repeat delay would press the shortcut twice. Its main page
+// is open. Answers {trackpad, session, page, created}.
+export async function startPlayed(desktop, { gesture } = {}) {
+  const trackpad = createTrackpad(desktop);
+  const session = await startSession(desktop, { devices: "played", env: trackpad.env });
+  await session.waitForLog(lines.captureReadyOne, START_UP_MS);
+  await session.waitForLog(lines.hotkey, START_UP_MS);
+  await session.open(mainPageUrl);
+  const created = gesture ? (await session.invoke("create_binding", { input: gesture })).value : null;
+  const { value: settings } = await session.invoke("get_settings");
+  await session.invoke("save_settings", { settings: { ...settings, onboarded: true } });
+  execFileSync("xset", ["r", "off"], { env: desktop.env() });
+  await session.open(mainPageUrl);
+  return { trackpad, session, page: new Page(session), created };
+}
+
 // The drawing surface of the editor, the studio and the onboarding's demo.
 export const surface = "div.touch-none";
 export const dialog = "[role=dialog]";
 
 // A key recorder's name ends with what it shows; a labelled one's begins with its label
 // ("Shortcut Alt+Space").
-const recorderShowing = (text) => new RegExp(`(^| )${text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`);
+export const recorderShowing = (text) => new RegExp(`(^| )${text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`);
 
 // Presses `chord` ("ctrl+shift+k") on the keyboard of the main window, into the key recorder
 // showing `recorderName` (its current text), and waits until the recorder shows `shown`.

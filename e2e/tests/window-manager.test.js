@@ -4,7 +4,9 @@
 // why; a shortcut recorded there instead works; its overlay then says why nothing can be drawn,
 // lets a click through to another application's window below it without taking that window's
 // focus, goes away on its own after the lapse of an unused arm, shows on another workspace too,
-// and a pause takes it down at once.
+// and a pause takes it down at once. In a second start, once the window manager lets Alt+Space
+// go, recording it again registers it, and while the recorder listens the program's own
+// shortcut is recorded as the chord instead of arming the overlay.
 //
 // With GLIDEMARK_E2E_SCREENSHOTS=1 it saves Settings with the taken shortcut and after a new one
 // was recorded, and the overlay without a trackpad.
@@ -13,11 +15,12 @@ import { test } from "node:test";
 
 import { clickThroughOverlay, windowBelowOverlay } from "../lib/below-overlay.js";
 import { startDesktop } from "../lib/desktop.js";
-import { recordChord } from "../lib/journeys.js";
+import { recordChord, recorderShowing } from "../lib/journeys.js";
 import { Page } from "../lib/page.js";
 import { sessionPages } from "../lib/pages.js";
-import { hudTitle, lines } from "../lib/program.js";
+import { hudTitle, lines, mainTitle } from "../lib/program.js";
 import { PROGRAM_WAIT_MS } from "../lib/waits.js";
+import * as x11 from "../lib/x11.js";
 import { mainPageUrl, startSession } from "../lib/webdriver.js";
 
 const shots = Boolean(process.env.GLIDEMARK_E2E_SCREENSHOTS);
@@ -74,4 +77,40 @@ test("under a window manager holding Alt+Space Settings says so, a recorded shor
   await desktop.waitForWindow(hudTitle, { viewable: false });
   await desktop.pressKeys("ctrl+shift+g");
   assert.equal((await session.invoke("get_status")).value.paused, true);
+});
+
+test("a shortcut the window manager let go works once recorded again, and a listening recorder takes it as its chord", async (t) => {
+  const desktop = await startDesktop(t);
+  const wm = await desktop.windowManager();
+  const session = await startSession(desktop);
+  await session.waitForLog(lines.hotkeyTaken, 20000);
+  await session.open(mainPageUrl);
+  // The shortcut stored as the recorder writes it, refused while the window manager holds it.
+  const { value: settings } = await session.invoke("get_settings");
+  const refused = await session.invoke("save_settings", { settings: { ...settings, onboarded: true, hotkey: "alt+space" } });
+  assert.match(refused.error, /^Couldn't register alt\+space: it may already be taken/);
+  await session.open(mainPageUrl);
+  const page = new Page(session);
+  await page.click("nav button", "Settings");
+  await page.waitForText(taken);
+
+  // The window manager lets Alt+Space go; recording the same shortcut again registers it.
+  await wm.stop();
+  assert.equal(await x11.held(desktop.display, "alt+space"), false);
+  await recordChord(page, desktop, "Alt+Space", "alt+space", "Alt+Space");
+  await page.until(async () => !(await page.text()).includes(taken), "the taken shortcut's sentence to go");
+  assert.equal((await session.invoke("get_status")).value.hotkey_error, null);
+
+  // Listening, the recorder gets the program's own shortcut as the chord: no overlay is armed.
+  await page.click("button", recorderShowing("Alt+Space"));
+  await page.find("button", recorderShowing("Press any shortcut…"));
+  await desktop.focus(mainTitle);
+  await desktop.pressKeys("alt+space");
+  await page.find("button", recorderShowing("Alt+Space"));
+  const hudShown = (await desktop.windows()).some((w) => w.title === hudTitle && w.viewable);
+  assert.equal(hudShown, false, "no overlay while the recorder listens");
+
+  // Not listening, the shortcut arms the overlay again.
+  await desktop.pressKeys("alt+space");
+  await desktop.waitForWindow(hudTitle);
 });

@@ -1,11 +1,11 @@
-// Taking the overlay down from the main thread's side, and pausing, which always does so. The
+// Taking the overlay down from outside the capture loop, and pausing, which always does so. The
 // capture loop takes down the overlays of its own drawings; these are the cases it cannot see
 // or that no capture loop watches: a pause (from the tray item or set_paused) while the
 // shortcut's overlay is up, a recording session that ended after it took over the shortcut's
 // arm, and the shortcut's overlay without a readable trackpad.
 //
-// Main thread (tray, hotkey and command handlers), except `dismiss_overlay`, which any thread
-// may call.
+// Any thread: the tray and hotkey callbacks call them on the main thread, the command handlers
+// on the task pool's lane (dispatcher.h).
 #pragma once
 
 #include "app/app_state.h"

@@ -9,6 +9,7 @@
 #include "app/command_host.h"
 #include "app/gesture_pause.h"
 #include "platform/keyboard.h"
+#include "recognizer/json_text.h"
 #include "recognizer/key_labels.h"
 
 namespace glidemark::app {
@@ -39,6 +40,21 @@ bool is_function_key(std::string_view lowered) {
 
 constexpr std::uint64_t kTakingModifiers =
     platform::kFlagControl | platform::kFlagAlternate | platform::kFlagCommand;
+
+// The shortcut as a key recorder names a chord: the modifiers in the order cmd, ctrl, alt,
+// shift, then the key as the text names it, in lower case; a JSON array.
+std::string recorded_keys_json(const platform::Shortcut& shortcut, const std::string& text) {
+  recognizer::Json keys = recognizer::Json::array();
+  const std::pair<std::uint64_t, const char*> modifiers[] = {{platform::kFlagCommand, "cmd"},
+                                                             {platform::kFlagControl, "ctrl"},
+                                                             {platform::kFlagAlternate, "alt"},
+                                                             {platform::kFlagShift, "shift"}};
+  for (const auto& [flag, name] : modifiers) {
+    if (shortcut.flags & flag) keys.push_back(name);
+  }
+  keys.push_back(ascii_lower(std::string_view(text).substr(text.rfind('+') + 1)));
+  return keys.dump();
+}
 
 }  // namespace
 
@@ -77,9 +93,18 @@ std::expected<void, std::string> register_hotkey(const std::shared_ptr<platform:
   (void)shortcuts.unregister_all();
   // The handler lives in the shell that the handle owns: a weak reference breaks that cycle.
   std::weak_ptr<platform::AppHandle> weak_app = app;
-  auto registered = shortcuts.register_shortcut(*shortcut, [weak_app](platform::ShortcutState s) {
-    if (auto locked = weak_app.lock()) on_hotkey(locked, s);
-  });
+  auto registered = shortcuts.register_shortcut(
+      *shortcut, [weak_app, keys = recorded_keys_json(*shortcut, text)](platform::ShortcutState s) {
+        auto locked = weak_app.lock();
+        if (!locked) return;
+        // The grab keeps the press from the page, so a key recorder listening there gets it
+        // from here, as the chord it records, instead of an overlay it never asked for.
+        if (s == platform::ShortcutState::pressed && locked->is_listened(kHotkeyPressed)) {
+          (void)locked->emit(kHotkeyPressed, keys);
+          return;
+        }
+        on_hotkey(locked, s);
+      });
   if (!registered) {
     return std::unexpected("Couldn't register " + text + ": it may already be taken. (" +
                            registered.error() + ")");

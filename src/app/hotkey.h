@@ -23,8 +23,14 @@ struct AppState;
 // application."
 [[nodiscard]] std::expected<platform::Shortcut, std::string> parse_hotkey(const std::string& text);
 
+// The event a page listens to while its key recorder records: a press of the registered
+// shortcut then goes to it, with the shortcut's key names (["alt","space"]), instead of to
+// `on_hotkey`.
+inline constexpr const char* kHotkeyPressed = "hotkey:pressed";
+
 // Parses `text` (a failure leaves the current registration as it is), unregisters every
-// shortcut of the program (errors ignored) and registers the new one with `on_hotkey`. Failure
+// shortcut of the program (errors ignored) and registers the new one with `on_hotkey` (or, while
+// a page listens to kHotkeyPressed, that event: the shortcut never fires then). Failure
 // after the unregistering: "Couldn't register {text}: it may already be taken. ({reason})", and
 // no shortcut of the program is registered any more.
 [[nodiscard]] std::expected<void, std::string> register_hotkey(

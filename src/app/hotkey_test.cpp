@@ -121,6 +121,33 @@ TEST_F(HotkeyTest, PressArmsAndShowsTheOverlaySecondPressCancels) {
   EXPECT_THAT(app_->event_names(), ElementsAre("hud:armed", "hud:cancel"));
 }
 
+TEST_F(HotkeyTest, WhileAKeyRecorderListensAPressIsHandedToItAsTheChordAndArmsNothing) {
+  struct Case {
+    const char* text;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"Alt+Space", R"(["alt","space"])"},
+                        Case{"shift+cmd+K", R"(["cmd","shift","k"])"},
+                        Case{"ctrl+alt+f5", R"(["ctrl","alt","f5"])"}}) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(register_hotkey(app_, c.text));
+    app_->clear();
+    app_->listen(kHotkeyPressed, true);
+    ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
+    ASSERT_TRUE(app_->press_shortcut(ShortcutState::released));
+    EXPECT_THAT(app_->events(),
+                ElementsAre(platform::testing::EmittedEvent{kHotkeyPressed, c.keys}));
+    EXPECT_FALSE(state_->runtime->is_armed());
+    EXPECT_FALSE(hud_visible());
+
+    // The recorder done, the shortcut arms again.
+    app_->listen(kHotkeyPressed, false);
+    ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
+    EXPECT_TRUE(state_->runtime->is_armed());
+    ASSERT_TRUE(app_->press_shortcut(ShortcutState::pressed));
+  }
+}
+
 TEST_F(HotkeyTest, WithCaptureRunningTheLoopLapsesTheArmNotTheHotkey) {
   press();
   EXPECT_TRUE(later_.empty());

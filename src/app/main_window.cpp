@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/recording_session.h"
+
 namespace glidemark::app {
 
 void show_main_window(platform::AppHandle& app) {
@@ -8,10 +10,14 @@ void show_main_window(platform::AppHandle& app) {
   (void)window->show();
   (void)window->unminimize();
   (void)window->focus();
+  note_main_window_hidden(app, false);
 }
 
 void hide_main_window(platform::AppHandle& app) {
-  if (auto* window = app.window(kMainWindow)) (void)window->hide();
+  auto* window = app.window(kMainWindow);
+  if (!window) return;
+  (void)window->hide();
+  note_main_window_hidden(app, true);
 }
 
 }  // namespace glidemark::app

@@ -9,6 +9,7 @@
 #include "app/commands/settings.h"
 #include "app/hotkey.h"
 #include "app/main_window.h"
+#include "app/recording_session.h"
 #include "app/tray_menu.h"
 #include "capture/capture_config.h"
 #include "capture/gesture_runtime.h"
@@ -139,6 +140,7 @@ std::expected<void, std::string> setup_with(const std::shared_ptr<platform::AppH
   if (auto* main = app->window(kMainWindow)) {
     if (started_at_login(args)) {
       (void)main->hide();
+      set_main_window_hidden(*state, true);
     } else {
       (void)main->show();
       (void)main->focus();

@@ -79,15 +79,15 @@ CaptureLoop::PassStart CaptureLoop::begin_pass() {
   // so a pass never sees the arm gone while the pause that took it is still unseen.
   const bool armed = services_.runtime->is_armed();
   PassStart start{services_.runtime->effective_config(), armed, false};
-  start.arm_lost = tracker_.observe_arm(start.armed);
+  start.arm_lost = tracker_.observe_arm(start.armed, services_.runtime->armed_at());
   return start;
 }
 
 std::optional<std::chrono::milliseconds> CaptureLoop::frame_wait(const PassStart& start) const {
   const bool pause_took_arm = start.arm_lost && start.config.paused;
-  if (tracker_.active() || start.armed || pause_took_arm || services_.runtime->recording_mode()) {
-    return kFrameWait;
-  }
+  // A recording's arm never lapses: it waits for the page's stroke, with nothing due by time.
+  const bool arm_lapses = start.armed && !services_.runtime->recording_mode();
+  if (tracker_.active() || arm_lapses || pause_took_arm) return kFrameWait;
   return std::nullopt;
 }
 

@@ -89,9 +89,10 @@ class CaptureLoop {
   // The first steps of a pass: the configuration and the arm, read once for the whole pass.
   PassStart begin_pass();
   // How long the pass begun with `start` may wait for a frame: kFrameWait while a drawing is
-  // under way (its end is due by time), an arm is set (it lapses by time) or a pause has just
-  // taken it away (its cancel is due), or the main window records; otherwise no deadline (none:
-  // wait until a frame comes or the gesture runtime changes, which wakes the wait).
+  // under way (its end is due by time), an arm is set outside recording (it lapses by time) or
+  // a pause has just taken it away (its cancel is due); otherwise, also while the main window
+  // records and waits for its stroke, no deadline (none: wait until a frame comes or the
+  // gesture runtime changes, which wakes the wait).
   [[nodiscard]] std::optional<std::chrono::milliseconds> frame_wait(const PassStart& start) const;
   // The rest of the pass, with what the channel brought (null: nothing came in time) at `now`:
   // a device's frame, or the notice that a device went.

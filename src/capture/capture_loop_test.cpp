@@ -48,7 +48,9 @@ TEST_F(CaptureLoopTest, AHotkeyArmLetsTheNextFingerBeginADrawing) {
 }
 
 TEST_F(CaptureLoopTest, AFingerRestingAtTheArmIsIgnoredUntilItLifts) {
-  frame(finger(0.5, 0.5), milliseconds(0));
+  // Down for a second before the arm (t0 is the arm's moment here).
+  frame(finger(0.5, 0.5), milliseconds(-1000));
+  frame(finger(0.5, 0.5), milliseconds(-8));
   runtime_->arm();
   frame(finger(0.6, 0.5), milliseconds(8));
   frame(finger(0.7, 0.5, 2), milliseconds(16));
@@ -56,6 +58,18 @@ TEST_F(CaptureLoopTest, AFingerRestingAtTheArmIsIgnoredUntilItLifts) {
   frame({}, milliseconds(24));
   frame(finger(0.3, 0.3, 3), milliseconds(32));
   EXPECT_EQ(names(), (Names{"hud:begin", "hud:point"}));
+}
+
+// The user pressed the shortcut and touched at once, and the busy main loop handled the press
+// only after the first frames of the touch: that finger draws, from the first frame armed.
+TEST_F(CaptureLoopTest, AFingerThatTouchedJustBeforeALateArmDraws) {
+  frame(finger(0.2, 0.5), milliseconds(-300));
+  frame(finger(0.3, 0.5), milliseconds(-150));
+  runtime_->arm();
+  draw(line(8, 0.4), milliseconds(8));
+  EXPECT_EQ(names(), concat({{"hud:begin"}, Names(8, "hud:point")}));
+  ASSERT_EQ(loop_.tracker().points().size(), 8u);
+  EXPECT_EQ(loop_.tracker().points().front().x, 0.4);
 }
 
 TEST_F(CaptureLoopTest, JitterBelowTheFilterIsDropped) {
@@ -177,7 +191,7 @@ TEST_F(CaptureLoopTest, AnotherTouchpadNeitherLiftsNorJoinsTheDrawing) {
 // frame does not let a finger that rested on the first begin a drawing.
 TEST_F(CaptureLoopTest, AFingerRestingAtTheArmOnOneTouchpadIsNotLiftedByAnother) {
   constexpr DeviceKey kOther = 2;
-  frame(finger(0.5, 0.5), milliseconds(0));
+  frame(finger(0.5, 0.5), milliseconds(-1000));  // resting since well before the arm
   runtime_->arm();
   frame({}, milliseconds(8), kOther);
   frame(finger(0.6, 0.5), milliseconds(16));
@@ -398,9 +412,23 @@ TEST_F(CaptureLoopTest, TheWaitForAFrameHasADeadlineOnlyWhileSomethingIsDueByTim
   EXPECT_EQ(waited(milliseconds(1032)), unbounded);
   runtime_->set_paused(false);
 
-  runtime_->set_recording_mode(true);  // the main window records
-  EXPECT_EQ(waited(milliseconds(2000)), bounded);
+  // The main window records: its arm never lapses, so only its drawing is due by time.
+  recording_->store(true);
+  runtime_->set_recording_mode(true);
+  EXPECT_EQ(waited(milliseconds(2000)), unbounded);
+  runtime_->arm();
+  EXPECT_EQ(waited(milliseconds(2016)), unbounded);
+  EXPECT_EQ(waited(milliseconds(9000)), unbounded);  // long past a lapse, still armed
+  EXPECT_TRUE(runtime_->is_armed());
+  frame(finger(0.5, 0.5), milliseconds(9008));
+  EXPECT_EQ(waited(milliseconds(9016)), bounded);
+  frame({}, milliseconds(9024));
+  EXPECT_EQ(waited(milliseconds(9200)), bounded);  // the pass that ends it (too short)
+  EXPECT_EQ(names().back(), "record:cancel");
+  EXPECT_EQ(waited(milliseconds(9216)), unbounded);  // its arm stays for the next stroke
+  runtime_->disarm();
   runtime_->set_recording_mode(false);
+  recording_->store(false);
 
   // With the finger trigger a drawing needs no arm: under way and lifted, its end is due.
   CaptureConfig fingers;

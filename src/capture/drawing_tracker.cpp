@@ -8,11 +8,13 @@ namespace glidemark::capture {
 
 DrawingTracker::DrawingTracker() { points_.reserve(kReservedPoints); }
 
-bool DrawingTracker::observe_arm(bool armed) {
+bool DrawingTracker::observe_arm(bool armed, std::optional<Instant> armed_at) {
   if (!armed) {
     suppress_ = false;
   } else if (!was_armed_ && !active_) {
-    suppress_ = !fingers_down_.empty();
+    const bool touched_for_the_arm =
+        touched_at_ && armed_at && *armed_at - *touched_at_ <= kLateArmGrace;
+    suppress_ = !fingers_down_.empty() && !touched_for_the_arm;
   }
   const bool lost = was_armed_ && !armed;
   was_armed_ = armed;
@@ -41,6 +43,7 @@ void DrawingTracker::set_fingers_down(DeviceKey device, std::size_t count) {
 
 void DrawingTracker::on_device_gone(DeviceKey device, EventQueue& events) {
   set_fingers_down(device, 0);
+  if (fingers_down_.empty()) touched_at_.reset();
   if (suppress_ && fingers_down_.empty()) suppress_ = false;
   if (!active_ || drawing_device_ != device) return;
   reset();
@@ -56,7 +59,13 @@ void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, DeviceKey
     }
     return;
   }
+  const bool none_were_down = fingers_down_.empty();
   set_fingers_down(device, frame.size());
+  if (fingers_down_.empty()) {
+    touched_at_.reset();
+  } else if (none_were_down) {
+    touched_at_ = now;
+  }
   if (suppress_) {
     if (fingers_down_.empty()) suppress_ = false;
     return;

@@ -17,6 +17,7 @@
 // recognised, and one that comes back is a new device, whose frames begin a new drawing.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,10 @@ namespace glidemark::capture {
 
 // Fewer points than this make no drawing: it is cancelled instead of ended.
 inline constexpr std::size_t kMinDrawingPoints = 8;
+// Fingers that touched at most this long before the arm was stamped are the drawing's, not
+// fingers resting at the arm: the user pressed the shortcut and touched, and the press was
+// handled after the touch (a busy main loop).
+inline constexpr std::chrono::milliseconds kLateArmGrace{400};
 // A point within this distance of the previous one on both axes is jitter and is dropped.
 inline constexpr double kJitter = 0.0015;
 // Room for this many points is reserved once, so a drawing rarely allocates.
@@ -42,10 +47,11 @@ class DrawingTracker {
  public:
   DrawingTracker();
 
-  // Notes the arm read at the start of a pass. Fingers already on the trackpad when a drawing
-  // is armed must all lift before a drawing can begin. Answers whether an arm present at the
-  // previous pass is gone now.
-  bool observe_arm(bool armed);
+  // Notes the arm read at the start of a pass, stamped `armed_at`. Fingers already on the
+  // trackpad when a drawing is armed must all lift before a drawing can begin, unless they
+  // touched within kLateArmGrace before the arm. Answers whether an arm present at the previous
+  // pass is gone now.
+  bool observe_arm(bool armed, std::optional<Instant> armed_at);
 
   // Handles one frame of `device` received in a pass whose configuration and arm are `config`
   // and `armed`.
@@ -79,6 +85,7 @@ class DrawingTracker {
   DeviceKey drawing_device_ = 0;  // the device of the drawing, while one is active
   // The devices whose last frame received while not paused had fingers, with their count.
   std::vector<std::pair<DeviceKey, std::size_t>> fingers_down_;
+  std::optional<Instant> touched_at_;  // when fingers came down while none were down
   bool suppress_ = false;       // fingers down at the arm have not all lifted yet
   bool was_armed_ = false;      // the arm read at the start of the previous pass
 };

@@ -104,6 +104,10 @@ class AppHandle {
   // The shell's state registry.
   virtual StateRegistry& state() = 0;
 
+  // Whether a page of some window listens to `event` now. A page's listeners end when it
+  // stops listening, goes to another page (a reload too) or its window goes. Main thread.
+  [[nodiscard]] virtual bool is_listened(const std::string& event) = 0;
+
   // Asks the event loop to exit with `code`. Never fails toward the caller.
   virtual void request_exit(int code) = 0;
 };

@@ -174,6 +174,12 @@ void ShellApp::deliver(const std::string& event, const std::string& payload_json
   for (auto& window : windows_) window->deliver_event(event, payload_json);
 }
 
+bool ShellApp::is_listened(const std::string& event) {
+  return std::ranges::any_of(windows_, [&](const std::unique_ptr<WebWindow>& window) {
+    return window->is_listened(event);
+  });
+}
+
 platform::Window* ShellApp::window(const std::string& label) {
   for (auto& window : windows_) {
     if (window->label() == label && window->is_open()) return window.get();
@@ -250,11 +256,15 @@ void ShellApp::page_changed(WebWindow& window) {
 
 void ShellApp::handle_call(const std::string& label, BridgeCall call, BridgeInbox::Reply reply) {
   if (is_shell_operation(call.command)) {
-    // The inbox hands on the calls of this application's windows only, which it never removes.
-    WebWindow& window = **std::ranges::find_if(
+    const auto window = std::ranges::find_if(
         windows_, [&](const std::unique_ptr<WebWindow>& w) { return w->label() == label; });
+    if (window == windows_.end()) {
+      reply(std::unexpected("the shell has no window labelled \"" + label + "\" for " +
+                            call.command));
+      return;
+    }
     auto allowed = check_capability(context_.grants, label, call.command, call.args);
-    reply(allowed ? run_shell_operation(window, call)
+    reply(allowed ? run_shell_operation(**window, call)
                   : platform::InvokeAnswer(std::unexpected(allowed.error())));
     return;
   }

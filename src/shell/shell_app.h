@@ -56,6 +56,7 @@ class ShellApp final : public platform::AppHandle,
     pool_.spawn_in_order(std::move(task));
   }
   platform::StateRegistry& state() override { return state_; }
+  bool is_listened(const std::string& event) override;
   void request_exit(int code) override;
 
   // WindowHost, main thread.

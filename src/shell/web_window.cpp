@@ -277,11 +277,14 @@ int WebWindow::listen(const std::string& event) {
 
 void WebWindow::unlisten(int id) { listeners_.erase(id); }
 
+bool WebWindow::is_listened(const std::string& event) const {
+  return std::ranges::any_of(listeners_,
+                             [&](const auto& listener) { return listener.second == event; });
+}
+
 void WebWindow::deliver_event(const std::string& event, const std::string& payload_json) {
   if (!view_) return;
-  bool listened = false;
-  for (const auto& [id, name] : listeners_) listened = listened || name == event;
-  if (!listened) return;
+  if (!is_listened(event)) return;
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !is_own_page(uri, scheme_)) return;
   GVariantBuilder arguments;

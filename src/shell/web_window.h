@@ -93,6 +93,7 @@ class WebWindow final : public platform::Window {
   // Page listeners, main thread. Navigating to another page drops them all.
   int listen(const std::string& event);
   void unlisten(int id);
+  [[nodiscard]] bool is_listened(const std::string& event) const;
   // Hands the event to the page when it listens to it. Main thread.
   void deliver_event(const std::string& event, const std::string& payload_json);
 

@@ -1,7 +1,8 @@
 // Backup export and import. The backup file, "glidemark-gestures.json" on the page's side, is
 // one JSON object: "version" (1), "exported_at" (Unix seconds) and "bindings" (one BindingInput
 // per gesture, followed by its "enabled" flag). It carries what defines a gesture and whether
-// it is on, never what was learned or counted. Main thread.
+// it is on, never what was learned or counted. The commands run on the task pool's ordered
+// lane, like every command handler (dispatcher.h).
 #pragma once
 
 #include <cstdint>

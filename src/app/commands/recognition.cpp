@@ -7,6 +7,7 @@
 
 #include "app/commands/bindings.h"
 #include "app/gesture_pause.h"
+#include "app/recording_session.h"
 #include "recognizer/json_forms.h"
 #include "recognizer/normalize.h"
 #include "recognizer/score.h"
@@ -54,32 +55,25 @@ Answer check_collision(AppState& state, const recognizer::PointList& points,
       store::find_collision(*state.db, points, rotation_invariant, exclude_id)));
 }
 
-// The fields are set in the order session, recording, recording mode, armed (and cleared in
-// the reverse order by stop_recording), so the capture thread never sees a recording arm while
-// `recording` is still false.
 Answer start_recording(AppState& state) {
   if (auto error = state.capture_error.get()) return reply_error(std::move(*error));
   if (state.runtime->is_paused()) return reply_error(kPausedNoRecording);
-  const std::uint64_t session = state.session.update([](std::uint64_t n) { return n + 1; });
-  state.recording.set(true);
-  state.runtime->set_recording_mode(true);
-  state.runtime->arm();
-  return reply_value(session);
+  return reply_value(open_recording_session(state));
 }
 
 Answer arm_recording(AppState& state) {
-  if (!state.recording.get()) return reply_error(kNotRecording);
+  if (!state.recording_hold.get().open) return reply_error(kNotRecording);
   if (state.runtime->is_paused()) return reply_error(kPausedNoRecording);
-  state.runtime->arm();
+  (void)arm_recording_session(state);
   return reply_null();
 }
 
 Answer stop_recording(platform::AppHandle& app, AppState& state,
                       const std::optional<std::uint64_t>& session) {
   if (session && *session != state.session.get()) return reply_null();
-  state.runtime->disarm();
-  state.runtime->set_recording_mode(false);
-  state.recording.set(false);
+  // While the main window is hidden its session records nothing: an arm or overlay up now is
+  // the shortcut's own.
+  if (!close_recording_session(state)) return reply_null();
   // Nothing shows the overlay while the main window records, so one still up is the shortcut's,
   // whose arm the session took over: nothing else would take it down now.
   dismiss_overlay(app, state);

@@ -40,7 +40,8 @@ inline constexpr const char* kNotRecording = "Not recording.";
                                      const std::optional<std::string>& exclude_id);
 
 // Opens a new recording session and arms the first stroke; answers the session number. Fails
-// with the capture error when capture did not start, or when gestures are paused.
+// with the capture error when capture did not start, or when gestures are paused. The main
+// window records only while it is shown (recording_session.h).
 [[nodiscard]] Answer start_recording(AppState& state);
 
 // Arms a further stroke of the open session. Fails with "Not recording." or the paused text.
@@ -48,7 +49,8 @@ inline constexpr const char* kNotRecording = "Not recording.";
 
 // Ends the recording (disarming, also an arm of the hotkey) and takes down an overlay still up
 // (the shortcut's, whose arm the session took over), unless `session` names a session other
-// than the current one: a stop left over from an earlier recording changes nothing.
+// than the current one: a stop left over from an earlier recording changes nothing. With the
+// main window hidden it only ends the session: the arm and the overlay are the shortcut's.
 [[nodiscard]] Answer stop_recording(platform::AppHandle& app, AppState& state,
                                     const std::optional<std::uint64_t>& session);
 

@@ -128,7 +128,7 @@ TEST_F(RecognitionCommands, AStopWithoutSessionDisarmsTheHotkeysArm) {
 TEST_F(RecognitionCommands, RecordingRefusesWhilePausedOrWithoutCapture) {
   state_->runtime->set_paused(true);
   EXPECT_EQ(call("start_recording").error(), "Gestures are paused. Resume them to record.");
-  state_->recording.set(true);
+  state_->recording_hold.set({.open = true});
   EXPECT_EQ(call("arm_recording").error(), "Gestures are paused. Resume them to record.");
   EXPECT_FALSE(state_->runtime->is_armed());
 

@@ -39,7 +39,9 @@ Answer save_settings(const std::shared_ptr<platform::AppHandle>& app, AppState& 
   config.paused = state.runtime->is_paused();
   state.runtime->set_config(config);
 
-  if (settings.hotkey != previous.hotkey) {
+  // A shortcut that is not active (its registration failed, or its text did not parse) is
+  // tried again even with the same text: the window manager may have let it go since.
+  if (settings.hotkey != previous.hotkey || state.hotkey_error.get()) {
     if (auto registered = apply_hotkey(app, state, settings.hotkey); !registered) {
       return reply_error(std::move(registered.error()));
     }

@@ -22,7 +22,8 @@ inline constexpr const char* kStatusChanged = "status:changed";
 // switch launch at login when the flag changed (a refusal is the answer, "Couldn't turn on
 // opening at login: " and why; nothing stored); store (a store failure is the answer, nothing
 // applied); replace the capture configuration, keeping the paused flag; register the hotkey
-// when its text changed, keeping why it is not active in the state's hotkey_error and emitting
+// when its text changed or the shortcut is not active (a window manager may have freed it since
+// the registration failed), keeping why it is not active in the state's hotkey_error and emitting
 // "status:changed" when that changed (a failure is the answer: the settings stay stored and
 // applied, no "settings:changed"); emit "settings:changed".
 [[nodiscard]] Answer save_settings(const std::shared_ptr<platform::AppHandle>& app,

@@ -65,6 +65,28 @@ TEST_F(SettingsCommands, AChangedHotkeyIsRegisteredAndAppliedWithTheCaptureConfi
   EXPECT_EQ(shortcut_calls().size(), 2u);
 }
 
+TEST_F(SettingsCommands, TheSameHotkeyIsRegisteredAgainWhileItIsNotActive) {
+  // The window manager holds the shortcut: the first save cannot register it.
+  app_->fail_calls("shortcuts.register");
+  EXPECT_THAT(call("save_settings", R"({"settings":{"hotkey":"ctrl+shift+g"}})").error(),
+              ::testing::StartsWith("Couldn't register ctrl+shift+g: it may already be taken."));
+  ASSERT_TRUE(state_->hotkey_error.get().has_value());
+
+  // Freed there, the same shortcut saved again registers, and the status no longer warns.
+  app_->stop_failing("shortcuts.register");
+  app_->clear();
+  call("save_settings", R"({"settings":{"hotkey":"ctrl+shift+g"}})").json();
+  EXPECT_THAT(shortcut_calls(),
+              ElementsAre("shortcuts.unregister_all", "shortcuts.register 393216 5"));
+  EXPECT_EQ(state_->hotkey_error.get(), std::nullopt);
+  EXPECT_THAT(app_->event_names(), ElementsAre("status:changed", "settings:changed"));
+
+  // Active now, the same text is left alone again.
+  app_->clear();
+  call("save_settings", R"({"settings":{"hotkey":"ctrl+shift+g"}})").json();
+  EXPECT_THAT(shortcut_calls(), IsEmpty());
+}
+
 TEST_F(SettingsCommands, AnUnparseableHotkeyIsStoredAnywayAndAnsweredWithoutSettingsEvent) {
   call("save_settings", R"({"settings":{"hotkey":"cmd+k"}})").json();
   app_->clear();

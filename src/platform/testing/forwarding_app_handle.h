@@ -35,6 +35,7 @@ class ForwardingAppHandle : public AppHandle {
     recording_.spawn_in_order(std::move(task));
   }
   StateRegistry& state() override { return recording_.state(); }
+  bool is_listened(const std::string& event) override { return recording_.is_listened(event); }
   void request_exit(int code) override { recording_.request_exit(code); }
 
   RecordingAppHandle& recording() { return recording_; }

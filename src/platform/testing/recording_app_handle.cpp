@@ -121,6 +121,11 @@ void RecordingAppHandle::spawn_in_order(std::function<void()> task) { task(); }
 
 StateRegistry& RecordingAppHandle::state() { return state_; }
 
+bool RecordingAppHandle::is_listened(const std::string& event) {
+  std::lock_guard lock(mutex_);
+  return listened_.contains(event);
+}
+
 bool RecordingAppHandle::click_tray_item(const std::string& item_id) {
   std::function<void(const std::string&)> handler;
   {
@@ -202,6 +207,15 @@ void RecordingAppHandle::request_exit(int code) { (void)record("exit " + std::to
 void RecordingAppHandle::remove_window(const std::string& label) {
   std::lock_guard lock(mutex_);
   windows_.erase(label);
+}
+
+void RecordingAppHandle::listen(const std::string& event, bool listening) {
+  std::lock_guard lock(mutex_);
+  if (listening) {
+    listened_.insert(event);
+  } else {
+    listened_.erase(event);
+  }
 }
 
 void RecordingAppHandle::set_monitor(std::optional<Monitor> monitor) {

@@ -95,10 +95,14 @@ class RecordingAppHandle final : public AppHandle {
   // Runs the task at once, on the calling thread, as spawn_blocking does.
   void spawn_in_order(std::function<void()> task) override;
   StateRegistry& state() override;
+  // True for the events `listen` was told of.
+  bool is_listened(const std::string& event) override;
   void request_exit(int code) override;
 
   // Test controls.
   void remove_window(const std::string& label);
+  // A page starts (`listening` true) or stops listening to `event`.
+  void listen(const std::string& event, bool listening);
   void set_monitor(std::optional<Monitor> monitor);
   // Every call whose recorded text starts with `prefix` ("hud.show", "emit", "tray") fails.
   void fail_calls(const std::string& prefix);
@@ -138,6 +142,7 @@ class RecordingAppHandle final : public AppHandle {
   std::map<std::string, bool> visible_;
   std::map<std::string, std::unique_ptr<RecordingWindow>> windows_;
   std::function<void(const std::string&)> tray_handler_;
+  std::set<std::string> listened_;
   std::optional<Shortcut> shortcut_;
   ShortcutHandler shortcut_handler_;
   bool launch_at_login_ = false;

@@ -1,11 +1,15 @@
 // Records a key chord from the keyboard. While it listens it takes every key press in the page
-// before anything else sees it (so Escape ends recording instead of closing a dialog).
+// before anything else sees it (so Escape ends recording instead of closing a dialog), and the
+// program's own shortcut: the program's key grab keeps that press from the page, so while the
+// recorder listens to "hotkey:pressed" the program sends it here as the chord instead of
+// arming the overlay (a page that goes takes its listening with it).
 
 import { Fragment, useEffect, useRef, useState } from "react";
 import { joinClasses } from "../../shared/classes";
+import { subscribe } from "../../shared/events";
 import { keySymbol } from "../../shared/keys";
 import { Kbd } from "../controls/kbd";
-import { chordFromKeyPress, isCommandKey } from "./key-chord";
+import { chordFromKeyPress, isCommandKey, type ChordOutcome } from "./key-chord";
 
 export interface KeyRecorderProps {
   /** The button's id, for a label that names it. */
@@ -36,19 +40,7 @@ export function KeyRecorder({ id, "aria-labelledby": labelledBy, keys, onChange,
     // Held between the command key's press and release during this recording: WebKitGTK does not
     // report the Super key in metaKey.
     let commandHeld = false;
-    const onKeyDown = (event: KeyboardEvent) => {
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      if (isCommandKey(event.key)) commandHeld = true;
-      const outcome = chordFromKeyPress({
-        key: event.key,
-        code: event.code,
-        repeat: event.repeat,
-        metaKey: event.metaKey || commandHeld,
-        ctrlKey: event.ctrlKey,
-        altKey: event.altKey,
-        shiftKey: event.shiftKey,
-      });
+    const take = (outcome: ChordOutcome) => {
       if (outcome === "ignore") return;
       if (outcome !== "stop") {
         const reason = refused.current?.(outcome) ?? null;
@@ -58,13 +50,31 @@ export function KeyRecorder({ id, "aria-labelledby": labelledBy, keys, onChange,
       }
       setRecording(false);
     };
+    const onKeyDown = (event: KeyboardEvent) => {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (isCommandKey(event.key)) commandHeld = true;
+      take(
+        chordFromKeyPress({
+          key: event.key,
+          code: event.code,
+          repeat: event.repeat,
+          metaKey: event.metaKey || commandHeld,
+          ctrlKey: event.ctrlKey,
+          altKey: event.altKey,
+          shiftKey: event.shiftKey,
+        }),
+      );
+    };
     const onKeyUp = (event: KeyboardEvent) => {
       if (isCommandKey(event.key)) commandHeld = false;
     };
     setRefusal(null);
     window.addEventListener("keydown", onKeyDown, true);
     window.addEventListener("keyup", onKeyUp, true);
+    const stopShortcut = subscribe([["hotkey:pressed", (keys: string[]) => take(keys)]]);
     return () => {
+      stopShortcut();
       window.removeEventListener("keydown", onKeyDown, true);
       window.removeEventListener("keyup", onKeyUp, true);
     };

@@ -97,6 +97,20 @@ it("saves a recorded shortcut, and puts the old one back when the system refuses
   await page.close();
 });
 
+it("records the program's own shortcut, which the program hands over while the recorder listens", async () => {
+  const page = await openSettings();
+  const listening = () => page.evaluate(() => window.__fakeShell.listenerCount("hotkey:pressed"));
+  expect(await listening()).toBe(0);
+  await page.getByRole("button", { name: /Space/ }).click();
+  await page.getByText("Press any shortcut…").waitFor();
+  await expect.poll(listening).toBe(1);
+  await emit(page, "hotkey:pressed", ["ctrl", "alt", "space"]);
+  await expect.poll(() => sentOf(page, "save_settings")).toEqual([{ settings: { ...settings, hotkey: "ctrl+alt+space" } }]);
+  // Done listening, the program's shortcut is its own again.
+  await expect.poll(listening).toBe(0);
+  await page.close();
+});
+
 // Key events as WebKitGTK sends them: the Super key is a key of its own and not in metaKey.
 type KeyInit = { type: string; key: string; code: string; repeat?: boolean };
 const keyEvents = (page: Awaited<ReturnType<typeof openSettings>>, ...events: KeyInit[]) =>
