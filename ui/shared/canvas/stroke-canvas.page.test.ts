@@ -185,6 +185,29 @@ describe("repainting", () => {
 });
 
 describe("repainting only what a point changes", () => {
+  const stores = () => page().evaluate(() => [...document.querySelectorAll("canvas")].map((c) => [c.width, c.height]));
+  const layOut = (display: string) =>
+    page().evaluate((d) => {
+      document.querySelector<HTMLElement>("#root > div")!.style.display = d;
+    }, display);
+
+  it("keeps its backing stores and its picture while laid out empty, as a hidden overlay is", async () => {
+    await render({ points: zigzag.slice(0, 5) });
+    const before = await stores();
+    await layOut("none");
+    await render({ points: zigzag.slice(0, 8) });
+    await page().setViewportSize({ width: 1200, height: 700 });
+    await page().evaluate(() => new Promise(requestAnimationFrame));
+    expect(await stores()).toEqual(before);
+    await layOut("");
+    await render({ points: zigzag });
+    await page().evaluate((props) => window.__canvasPage.renderReference(props), { points: zigzag });
+    expect(await page().evaluate(() => window.__canvasPage.compare())).toEqual({
+      trail: { pixels: 0, largest: 0 },
+      head: { pixels: 0, largest: 0 },
+    });
+  });
+
   // Two strokes with a fast jump in each: segments of every length, and a head that leaps.
   const strokes: Point[] = [
     ...zigzag.slice(0, 5),

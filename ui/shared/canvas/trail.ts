@@ -95,13 +95,16 @@ export interface Fitted {
 }
 
 // Keeps the backing store at the layout size times the device pixel ratio and sets the
-// transform, so all drawing is in layout pixels.
+// transform, so all drawing is in layout pixels. A canvas laid out empty (as in the overlay's
+// window, shrunk to a pixel while hidden) draws nothing and keeps its store and picture: sizing
+// it to nothing and back at every show would free and take its store anew each time.
 export function fitCanvas(canvas: HTMLCanvasElement): Fitted | null {
+  const width = canvas.clientWidth;
+  const height = canvas.clientHeight;
+  if (width === 0 || height === 0) return null;
   const ctx = canvas.getContext("2d");
   if (!ctx) return null;
   const ratio = window.devicePixelRatio || 1;
-  const width = canvas.clientWidth;
-  const height = canvas.clientHeight;
   const storeWidth = Math.round(width * ratio);
   const storeHeight = Math.round(height * ratio);
   const resized = canvas.width !== storeWidth || canvas.height !== storeHeight;
