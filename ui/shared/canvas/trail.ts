@@ -86,7 +86,7 @@ export function mixColor(palette: Palette, f: number, alpha: number): string {
   return `rgba(${r}, ${g}, ${b}, ${alpha})`;
 }
 
-export interface Fitted {
+interface Fitted {
   ctx: CanvasRenderingContext2D;
   width: number;
   height: number;
