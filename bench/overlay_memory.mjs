@@ -12,13 +12,12 @@
 //   node bench/overlay_memory.mjs [drawings]      (needs the native build in $BUILD_DIR or build/)
 //
 // Asserts nothing: the figures are for reading.
-import { readdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 
-import { startDesktop } from "../e2e/lib/desktop.js";
-import { circleGesture, drawnCircle, zigzag } from "../e2e/lib/drawings.js";
-import { hudTitle, lines } from "../e2e/lib/program.js";
+import { drawnCircle, zigzag } from "../e2e/lib/drawings.js";
+import { lines } from "../e2e/lib/program.js";
 import { createTrackpad } from "../e2e/lib/trackpad.js";
-import { mainPageUrl, startSession } from "../e2e/lib/webdriver.js";
+import { FINGERS, overlayDesktop, overlayShows, webProcesses } from "./overlay_program.mjs";
 
 const drawings = Number(process.argv[2] ?? 500);
 if (!Number.isInteger(drawings) || drawings < 1) {
@@ -29,53 +28,10 @@ const SETTLE_MS = 3000;
 const IDLE_MS = 60000;
 const SHOW_WAIT_MS = 10000;
 const HIDE_WAIT_MS = 30000;
-const FINGERS = 3;
 // Drawings before the first figure: the web process first grows to its working set.
 const WARM_UP = 10;
 
 const drawn = [drawnCircle, zigzag];
-
-// The desktop helpers take a test context only to clean up after it.
-const cleanups = [];
-const context = { after: (cleanup) => cleanups.push(cleanup) };
-
-// The program's home gets its gesture, its finished onboarding and the finger trigger through
-// the program's own commands, in a first run under WebDriver that then quits.
-async function prepareHome(desktop) {
-  const session = await startSession(desktop);
-  await session.open(mainPageUrl);
-  const call = async (name, args = {}) => {
-    const answer = await session.invoke(name, args);
-    if (answer.error) throw new Error(`${name}: ${answer.error}`);
-    return answer.value;
-  };
-  await call("create_binding", { input: circleGesture });
-  const settings = { ...(await call("get_settings")), onboarded: true, trigger: "fingers", finger_count: FINGERS };
-  await call("save_settings", { settings });
-  await session.invoke("quit_app").catch(() => {});
-  await session.waitForExit();
-}
-
-// The program's web processes: its descendants named WebKitWebProcess.
-function webProcesses(root) {
-  const parents = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      // The name is in parentheses and may hold blanks; the parent follows the state after it.
-      const after = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), { parent: Number(after[1]), name: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")) });
-    } catch {
-      // Ended meanwhile.
-    }
-  }
-  const descends = (pid) => {
-    for (let p = pid; p > 1 && parents.has(p); p = parents.get(p).parent) if (p === root) return true;
-    return false;
-  };
-  return [...parents].filter(([pid, { name }]) => name.startsWith("WebKitWebProces") && descends(pid)).map(([pid]) => pid);
-}
 
 // Anonymous, Rss and Pss of a process in MB.
 function memory(pid) {
@@ -95,33 +51,19 @@ function report(label, pids, first) {
   console.log(`${label.padEnd(22)} ${cells.join(" | ")}`);
 }
 
-async function main() {
-  const desktop = await startDesktop(context);
-  await prepareHome(desktop);
-
+async function main(desktop) {
   const trackpad = createTrackpad(desktop);
   const app = desktop.launch({ args: ["--autostart"], devices: "played", env: trackpad.env });
   await app.waitForText(lines.captureReadyOne);
 
-  // Whether the overlay shows (or, with shown false, does not) within `ms`; a look at the
-  // windows that fails on a loaded machine is taken again.
-  const overlayShows = async (shown, ms) => {
-    const deadline = Date.now() + ms;
-    while (Date.now() < deadline) {
-      const windows = await desktop.windows().catch(() => null);
-      if (windows && windows.some((w) => w.title === hudTitle && w.viewable) === shown) return true;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    return false;
-  };
   // Three fingers begin a drawing (no key press to lose on a loaded machine); the next one is
   // played once the overlay has shown this one's result and hidden again. A drawing whose
   // overlay was not seen is counted and waited out all the same.
   let unseen = 0;
   const draw = async (points) => {
     await trackpad.draw([points], { fingers: FINGERS });
-    if (!(await overlayShows(true, SHOW_WAIT_MS))) unseen += 1;
-    if (!(await overlayShows(false, HIDE_WAIT_MS))) throw new Error(`the overlay does not hide after a drawing\n${app.describe()}`);
+    if (!(await overlayShows(desktop, true, SHOW_WAIT_MS))) unseen += 1;
+    if (!(await overlayShows(desktop, false, HIDE_WAIT_MS))) throw new Error(`the overlay does not hide after a drawing\n${app.describe()}`);
   };
   for (let n = 0; n < WARM_UP; n++) await draw(drawn[n % 2]);
   await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
@@ -147,8 +89,9 @@ async function main() {
   if (!app.output.stderr.includes("[glidemark]")) console.log(app.describe());
 }
 
+const { desktop, close } = await overlayDesktop();
 try {
-  await main();
+  await main(desktop);
 } finally {
-  for (const cleanup of cleanups.reverse()) await cleanup();
+  await close();
 }

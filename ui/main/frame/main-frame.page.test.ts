@@ -117,6 +117,34 @@ it("shows no toast of a failed list once Try again has loaded it", async () => {
   await page.close();
 });
 
+it("leaves nothing waiting for a frame when a hidden window takes fresh lists", async () => {
+  // A window in the tray has no animation frames: whatever waits for one stays until it shows.
+  // Here the frames stop once the list shows, and the page counts what asks for one after that.
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: startReplies({ list_bindings: { ok: [circle] } }) }, (p) =>
+    p.addInitScript(() => {
+      const page = window as unknown as { __framesAsked: number | null };
+      page.__framesAsked = null;
+      const frame = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => {
+        if (page.__framesAsked === null) return frame(callback);
+        page.__framesAsked += 1;
+        return 0;
+      };
+    }),
+  );
+  const framesAsked = () => page.evaluate(() => (window as unknown as { __framesAsked: number | null }).__framesAsked);
+  await page.getByText("Circle").waitFor();
+  await page.evaluate(() => ((window as unknown as { __framesAsked: number }).__framesAsked = 0));
+  for (let n = 1; n <= 5; n++) {
+    await reply(page, "list_bindings", { ok: [binding("b-circle", "Circle", { use_count: n })] });
+    await emit(page, "bindings:changed");
+  }
+  await expect.poll(() => sentOf(page, "list_bindings").then((calls) => calls.length)).toBe(6);
+  await page.waitForTimeout(200);
+  expect(await framesAsked()).toBe(0);
+  await page.close();
+});
+
 it("follows the system's appearance only while the theme is system", async () => {
   const page = await open(startReplies({ get_settings: { ok: { ...settings, theme: "system" } } }));
   await page.emulateMedia({ colorScheme: "light" });

@@ -2,7 +2,7 @@
 // fresh by the native side's events. Each load replaces its value with the answer that arrives
 // last; a failed list keeps the old one, and its toast goes once a later load succeeds.
 
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "sonner";
 import { api } from "../../shared/api";
 import { errorText } from "../../shared/errors";
@@ -19,6 +19,10 @@ export function useMainData() {
   const [settings, setSettings] = useState<Settings | null>(null);
   const [status, setStatus] = useState<Status | null>(null);
   const [startupError, setStartupError] = useState<string | null>(null);
+  // Whether the failed list's toast may be up. Dismissing waits for an animation frame, which a
+  // hidden window never has: a dismissal at every load would pile up there, one per matched
+  // drawing while the window stays in the tray.
+  const listFailed = useRef(false);
 
   const loadBindings = useCallback(() => {
     api
@@ -26,9 +30,13 @@ export function useMainData() {
       .then(
         (loaded) => {
           setBindings(loaded);
-          toast.dismiss(listFailedToast);
+          if (listFailed.current) toast.dismiss(listFailedToast);
+          listFailed.current = false;
         },
-        (failure) => toast.error(errorText(failure), { id: listFailedToast }),
+        (failure) => {
+          listFailed.current = true;
+          toast.error(errorText(failure), { id: listFailedToast });
+        },
       )
       .finally(() => setBindingsLoading(false));
   }, []);

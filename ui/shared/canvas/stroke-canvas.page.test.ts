@@ -49,7 +49,7 @@ describe("trail drawing", () => {
       );
       // The head moves to the new last point on its own canvas.
       expect(head(ops)).toEqual([
-        { layer: "head", op: "clear" },
+        expect.objectContaining({ layer: "head", op: "clear" }),
         expect.objectContaining({ op: "disc", radius: 11, from: [b.x * w, b.y * h] }),
         expect.objectContaining({ op: "disc", radius: 5, from: [b.x * w, b.y * h], color: lightTrailHot }),
       ]);
@@ -139,7 +139,7 @@ describe("mouse drawing", () => {
     await drag(7);
     expect(await page().evaluate(() => window.__canvasPage.strokes)).toEqual([]);
     const ops = trail(await drawn());
-    expect(ops.at(-1)).toEqual({ layer: "trail", op: "clear" });
+    expect(ops.at(-1)).toEqual(expect.objectContaining({ layer: "trail", op: "clear" }));
   });
 
   it("hands a stroke of 8 points to onStroke with no breaks", async () => {
@@ -181,5 +181,109 @@ describe("repainting", () => {
     ops = await drawn();
     expect(trail(ops)[0].op).toBe("clear");
     expect(trail(ops).filter((o) => o.op === "segment")).toHaveLength((zigzag.length - 1) * 3);
+  });
+});
+
+describe("repainting only what a point changes", () => {
+  const stores = () => page().evaluate(() => [...document.querySelectorAll("canvas")].map((c) => [c.width, c.height]));
+  const layOut = (display: string) =>
+    page().evaluate((d) => {
+      document.querySelector<HTMLElement>("#root > div")!.style.display = d;
+    }, display);
+
+  it("keeps its backing stores and its picture while laid out empty, as a hidden overlay is", async () => {
+    await render({ points: zigzag.slice(0, 5) });
+    const before = await stores();
+    await layOut("none");
+    await render({ points: zigzag.slice(0, 8) });
+    await page().setViewportSize({ width: 1200, height: 700 });
+    await page().evaluate(() => new Promise(requestAnimationFrame));
+    expect(await stores()).toEqual(before);
+    await layOut("");
+    await render({ points: zigzag });
+    await page().evaluate((props) => window.__canvasPage.renderReference(props), { points: zigzag });
+    expect(await page().evaluate(() => window.__canvasPage.compare())).toEqual({
+      trail: { pixels: 0, largest: 0 },
+      head: { pixels: 0, largest: 0 },
+    });
+  });
+
+  // Two strokes with a fast jump in each: segments of every length, and a head that leaps.
+  const strokes: Point[] = [
+    ...zigzag.slice(0, 5),
+    { x: 0.95, y: 0.9 },
+    { x: 0.93, y: 0.85 },
+    ...zigzag.slice(5).map((p) => ({ x: p.x, y: p.y + 0.3 })),
+    { x: 0.02, y: 0.05 },
+    { x: 0.05, y: 0.08 },
+  ];
+  const strokeBreaks = [7, 12];
+  // Points arriving one at a time, each stroke's break given once the stroke has begun, as the
+  // overlay and the recording surface receive them.
+  const grow = async (from: number, to: number, props: Partial<CanvasPageProps> = {}) => {
+    for (let n = from; n <= to; n++) await render({ points: strokes.slice(0, n), breaks: strokeBreaks.filter((b) => b < n), ...props });
+  };
+  const nextFrame = () => page().evaluate(() => new Promise(requestAnimationFrame));
+
+  it("clears the head canvas only around where the head was", async () => {
+    await grow(1, 1);
+    await drawn();
+    for (let n = 2; n <= strokes.length; n++) {
+      await grow(n, n);
+      const clears = head(await drawn()).filter((o) => o.op === "clear");
+      expect(clears).toHaveLength(1);
+      const [x, y, w, h] = clears[0].area!;
+      const { w: cw, h: ch } = await canvasSize();
+      const was = strokes[n - 2];
+      // The outer disc of radius 11, its edge and a margin: at most 28 px a side at ratio 1.
+      expect(w).toBeLessThanOrEqual(28);
+      expect(h).toBeLessThanOrEqual(28);
+      expect(was.x * cw).toBeGreaterThan(x);
+      expect(was.x * cw).toBeLessThan(x + w);
+      expect(was.y * ch).toBeGreaterThan(y);
+      expect(was.y * ch).toBeLessThan(y + h);
+    }
+  });
+
+  const half = Math.ceil(strokes.length / 2);
+  it.each([
+    { name: "strokes with breaks and fast jumps", midway: async () => {} },
+    {
+      name: "a theme change midway",
+      midway: async () => {
+        await page().evaluate(() => window.__canvasPage.applyTheme("dark"));
+        await nextFrame();
+      },
+    },
+    {
+      name: "a resize midway",
+      midway: async () => {
+        await page().setViewportSize({ width: 640, height: 600 });
+        await nextFrame();
+      },
+    },
+  ])("draws the same picture point by point as in one go: $name", async ({ midway }) => {
+    const viewport = page().viewportSize()!;
+    try {
+      await grow(1, half);
+      await midway();
+      await grow(half + 1, strokes.length);
+      await page().evaluate((props) => window.__canvasPage.renderReference(props), { points: strokes, breaks: strokeBreaks });
+      expect(await page().evaluate(() => window.__canvasPage.compare())).toEqual({
+        trail: { pixels: 0, largest: 0 },
+        head: { pixels: 0, largest: 0 },
+      });
+      // The finished drawing in its result's tone, and then shown dimmed.
+      for (const look of [{ tone: "positive" }, { tone: "positive", dimmed: true }] as const) {
+        await render({ points: strokes, breaks: strokeBreaks, ...look });
+        await page().evaluate((props) => window.__canvasPage.renderReference(props), { points: strokes, breaks: strokeBreaks, ...look });
+        expect(await page().evaluate(() => window.__canvasPage.compare())).toEqual({
+          trail: { pixels: 0, largest: 0 },
+          head: { pixels: 0, largest: 0 },
+        });
+      }
+    } finally {
+      await page().setViewportSize(viewport);
+    }
   });
 });

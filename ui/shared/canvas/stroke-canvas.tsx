@@ -18,7 +18,8 @@ import {
 import { clsx } from "clsx";
 import type { Point } from "../records";
 import { surfaceAspect } from "../surface";
-import { drawHead, drawTrail, freshTrailMemory, type TrailTone } from "./trail";
+import { drawHead } from "./head";
+import { drawTrail, freshTrailMemory, type TrailTone } from "./trail";
 
 export interface StrokeCanvasProps {
   /** Points in the unit square, x to the right, y downwards. */

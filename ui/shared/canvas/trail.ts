@@ -1,6 +1,7 @@
-// Drawing of a stroke trail and its head on two stacked canvases. The trail is drawn
-// incrementally: while a list only grows, each new point costs one segment; anything else
-// (a new first point, a shorter list, another size, tone, dimming or break list) repaints it.
+// Drawing of a stroke trail on the lower of two stacked canvases (the head, on the upper one, is
+// head.ts). The trail is drawn incrementally: while a list only grows, each new point costs one
+// segment; anything else (a new first point, a shorter list, another size, tone, dimming or
+// break list) repaints it.
 // A segment's colour runs from the cool to the hot end of the palette as it grows relative to
 // the longest segment so far, so faster movement draws hotter.
 
@@ -22,6 +23,14 @@ export interface TrailInput {
   dimmed: boolean;
 }
 
+/** A rectangle of a canvas's backing store, in its own (device) pixels. */
+export interface DeviceArea {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
 /** What a canvas remembers between drawings; a fresh memory forces a full redraw. */
 export interface TrailMemory {
   palette: Palette | null;
@@ -29,6 +38,8 @@ export interface TrailMemory {
   first: Point | null;
   key: string;
   longest: number;
+  /** What of the head canvas holds paint (null: not known, so all of it may). */
+  head: DeviceArea | null;
 }
 
 interface Layer {
@@ -50,7 +61,7 @@ const dimmedLayers: readonly Layer[] = [{ width: 3, alpha: 1, blur: 0 }];
 const dimmedHeat = (tone: TrailTone) => (tone === "accent" ? 0 : 1);
 
 export function freshTrailMemory(): TrailMemory {
-  return { palette: null, count: 0, first: null, key: "", longest: 1 };
+  return { palette: null, count: 0, first: null, key: "", longest: 1, head: null };
 }
 
 function rootToken(name: string): string {
@@ -84,13 +95,16 @@ interface Fitted {
 }
 
 // Keeps the backing store at the layout size times the device pixel ratio and sets the
-// transform, so all drawing is in layout pixels.
-function fitCanvas(canvas: HTMLCanvasElement): Fitted | null {
+// transform, so all drawing is in layout pixels. A canvas laid out empty (as in the overlay's
+// window, shrunk to a pixel while hidden) draws nothing and keeps its store and picture: sizing
+// it to nothing and back at every show would free and take its store anew each time.
+export function fitCanvas(canvas: HTMLCanvasElement): Fitted | null {
+  const width = canvas.clientWidth;
+  const height = canvas.clientHeight;
+  if (width === 0 || height === 0) return null;
   const ctx = canvas.getContext("2d");
   if (!ctx) return null;
   const ratio = window.devicePixelRatio || 1;
-  const width = canvas.clientWidth;
-  const height = canvas.clientHeight;
   const storeWidth = Math.round(width * ratio);
   const storeHeight = Math.round(height * ratio);
   const resized = canvas.width !== storeWidth || canvas.height !== storeHeight;
@@ -102,7 +116,7 @@ function fitCanvas(canvas: HTMLCanvasElement): Fitted | null {
   return { ctx, width, height, ratio, resized };
 }
 
-function paletteOf(memory: TrailMemory, tone: TrailTone): Palette {
+export function paletteOf(memory: TrailMemory, tone: TrailTone): Palette {
   memory.palette ??= trailPalette(tone);
   return memory.palette;
 }
@@ -164,24 +178,4 @@ export function drawTrail(canvas: HTMLCanvasElement, memory: TrailMemory, input:
   ctx.shadowBlur = 0;
   memory.count = points.length;
   memory.first = { x: points[0].x, y: points[0].y };
-}
-
-/** The head: a soft disc and a solid dot at the last point; nothing when dimmed or empty. */
-export function drawHead(canvas: HTMLCanvasElement, memory: TrailMemory, input: TrailInput): void {
-  const fitted = fitCanvas(canvas);
-  if (!fitted) return;
-  const { ctx, width, height } = fitted;
-  ctx.clearRect(0, 0, width, height);
-  const last = input.points.at(-1);
-  if (input.dimmed || !last) return;
-  const palette = paletteOf(memory, input.tone);
-  for (const [radius, alpha] of [
-    [11, 0.16],
-    [5, 1],
-  ]) {
-    ctx.fillStyle = mixColor(palette, 1, alpha);
-    ctx.beginPath();
-    ctx.arc(last.x * width, last.y * height, radius, 0, Math.PI * 2);
-    ctx.fill();
-  }
 }

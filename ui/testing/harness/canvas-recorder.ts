@@ -1,5 +1,6 @@
 // Records what the stroke canvases draw, by wrapping the 2D context's drawing calls: each
-// clear, each stroked segment (with its width and colour) and each filled disc, per layer.
+// clear (with the area it cleared, in backing-store pixels), each stroked segment (with its
+// width and colour) and each filled disc, per layer.
 
 export interface DrawOp {
   layer: "trail" | "head";
@@ -9,6 +10,8 @@ export interface DrawOp {
   width?: number;
   color?: string;
   radius?: number;
+  /** Of a clear: x, y, width and height in backing-store pixels. */
+  area?: [number, number, number, number];
 }
 
 export function recordCanvasDrawing(log: DrawOp[]): void {
@@ -43,7 +46,9 @@ export function recordCanvasDrawing(log: DrawOp[]): void {
     (fill as (this: CanvasRenderingContext2D) => void).call(this);
   } as typeof proto.fill;
   proto.clearRect = function (x, y, w, h) {
-    log.push({ layer: layerOf(this), op: "clear" });
+    // The canvases only ever scale (by the pixel ratio), never rotate or skew.
+    const t = this.getTransform();
+    log.push({ layer: layerOf(this), op: "clear", area: [x * t.a + t.e, y * t.d + t.f, w * t.a, h * t.d] });
     clearRect.call(this, x, y, w, h);
   };
 }
