@@ -71,8 +71,9 @@ class WebWindow final : public platform::Window {
   // Main thread; null before add_view and once the window is destroyed.
   WebKitWebView* web_view() const { return view_; }
 
-  // platform::Window, any thread. A transparent window's page is laid out anew at each show
-  // and repainted whole on a clean picture, so nothing of an earlier show stays on screen.
+  // platform::Window, any thread. A transparent window stays live while hidden: its page is
+  // told "window:visible" (false, then true on the next show), paints itself ready for the
+  // next show on a clean picture meanwhile, and shows that picture at once.
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;
   std::expected<void, std::string> focus() override;
@@ -109,6 +110,9 @@ class WebWindow final : public platform::Window {
   static gboolean on_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*,
                              gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  // Has the view of a hidden transparent window paint its page on a new picture, once the
+  // events of this turn of the main loop are delivered.
+  void repaint_clean_soon();
 
   WindowHost& host_;
   // Set once at construction.
@@ -125,6 +129,8 @@ class WebWindow final : public platform::Window {
   WebKitUserContentManager* content_ = nullptr;
   std::map<int, std::string> listeners_;
   int next_listener_ = 1;
+  // The idle source of a pending repaint_clean_soon, or 0.
+  guint clean_repaint_ = 0;
 };
 
 }  // namespace glidemark::shell

@@ -26,6 +26,8 @@ export type HudEvent =
   | { type: "armed" }
   /** The page found its window shown (hidden -> visible, or visible when it started). */
   | { type: "window-shown" }
+  /** Its window was hidden: nobody sees what it holds, and the next drawing starts afresh. */
+  | { type: "window-hidden" }
   | { type: "begin" }
   | { type: "point"; point: Point }
   | { type: "lift" }
@@ -72,6 +74,7 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
       // Only the matched result on show has an action; a late report finds none and is dropped.
       return state.shown && state.result?.matched ? { ...state, actionFailure: event.reason } : state;
     case "cancel":
+    case "window-hidden":
       return { ...state, shown: false, points: [], breaks: [], result: null, actionFailure: null };
     case "settings":
       return { ...state, hotkey: event.settings.hotkey };

@@ -1,7 +1,7 @@
 // The card under the overlay's drawing once it is recognised: the matched gesture with its
 // score (and, when its action failed, that and why), or the closest one with a small meter in
-// the tone its score has against that gesture's threshold, or that nothing matched. It enters and
-// leaves by CSS animations; onLeft is called once it has left.
+// the tone its score has against that gesture's threshold, or that nothing matched. It fades in
+// where it stands, and goes at once when the next drawing begins.
 
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
@@ -13,18 +13,13 @@ const spring = springTiming(480, 30);
 export interface ResultCardProps {
   result: HudResult;
   actionFailure: string | null;
-  leaving: boolean;
-  onLeft: () => void;
 }
 
-export function ResultCard({ result, actionFailure, leaving, onLeft }: ResultCardProps) {
+export function ResultCard({ result, actionFailure }: ResultCardProps) {
   return (
     <div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20)] px-4 py-3"
-      style={{ animation: `${leaving ? "card-leave" : "card-enter"} ${spring.durationMs}ms ${spring.easing} both` }}
-      onAnimationEnd={(e) => {
-        if (leaving && e.target === e.currentTarget) onLeft();
-      }}
+      style={{ animation: `card-enter ${spring.durationMs}ms ${spring.easing} both` }}
     >
       {result.matched ? <Matched result={result} actionFailure={actionFailure} /> : <Missed result={result} />}
     </div>

@@ -1,0 +1,72 @@
+"""Presses the overlay's shortcut and times what reaches the screen, on the X display named by
+$DISPLAY, in one process so that no start of a program lies between the press and the look.
+
+Reads commands on standard input, one a line, and answers each with one line:
+
+  watch <x> <y> <r> <g> <b> <timeout ms>
+                      notes the pixel at (x, y), presses and releases Alt+Space through XTest,
+                      then reads that pixel as fast as it can until it is within 3 levels of
+                      (r, g, b) in every channel; answers "<changed> <painted>": the
+                      milliseconds from the press until the pixel first changed and until it
+                      showed that colour (or "timeout")
+  press               presses and releases Alt+Space, answers "done"
+
+Prints "ready" first. Run it with the system's python3 (it needs python3-xlib).
+"""
+
+import sys
+import time
+
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import xtest
+
+
+def pixel(root, x, y):
+    data = root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+    return data[2], data[1], data[0]
+
+
+def main():
+    dpy = xdisplay.Display()
+    root = dpy.screen().root
+    alt = dpy.keysym_to_keycode(XK.string_to_keysym("Alt_L"))
+    space = dpy.keysym_to_keycode(XK.string_to_keysym("space"))
+
+    def press():
+        xtest.fake_input(dpy, X.KeyPress, alt)
+        xtest.fake_input(dpy, X.KeyPress, space)
+        dpy.sync()
+        pressed = time.perf_counter()
+        xtest.fake_input(dpy, X.KeyRelease, space)
+        xtest.fake_input(dpy, X.KeyRelease, alt)
+        dpy.sync()
+        return pressed
+
+    print("ready", flush=True)
+    for line in sys.stdin:
+        command, *args = line.split()
+        if command == "press":
+            press()
+            print("done", flush=True)
+        elif command == "watch":
+            x, y, r, g, b, timeout = (int(a) for a in args)
+            before = pixel(root, x, y)
+            pressed = press()
+            changed = None
+            while True:
+                now = time.perf_counter()
+                seen = pixel(root, x, y)
+                if changed is None and seen != before:
+                    changed = now
+                if all(abs(s - w) <= 3 for s, w in zip(seen, (r, g, b))):
+                    print(f"{(changed - pressed) * 1000:.2f} {(now - pressed) * 1000:.2f}", flush=True)
+                    break
+                if (now - pressed) * 1000 > timeout:
+                    print("timeout", flush=True)
+                    break
+        else:
+            print("unknown command " + command, flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
