@@ -81,6 +81,28 @@ GtkWidget* shown_window(const char* title) {
   return found;
 }
 
+// The guard only stops a page that never reports; it is far longer than the round trip takes on
+// any loaded machine and stays within ctest's limit for the test, so its failure says what was
+// missing.
+constexpr guint kGuardSeconds = 90;
+
+// Runs the shell until the test quits its main loop, or the guard does: answers whether the
+// guard did.
+bool run_guarded(Shell& shell) {
+  bool fired = false;
+  const guint guard = g_timeout_add_seconds(
+      kGuardSeconds,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      &fired);
+  EXPECT_EQ(shell.run(), 0);
+  if (!fired) g_source_remove(guard);
+  return fired;
+}
+
 // A folder of its own for the test's HOME and XDG folders, removed afterwards.
 class TemporaryHome {
  public:
@@ -156,19 +178,7 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   ASSERT_TRUE(shell.has_value()) << shell.error();
   auto app = (*shell)->handle();
 
-  // The foreign page reports through its title and the test ends then. The guard only stops a
-  // page that never reports; it is far longer than the round trip takes on any loaded machine
-  // and stays within ctest's limit for the test, so its failure says what was missing.
-  constexpr guint kGuardSeconds = 90;
-  bool guard_fired = false;
-  g_timeout_add_seconds(
-      kGuardSeconds,
-      [](gpointer fired) -> gboolean {
-        *static_cast<bool*>(fired) = true;
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-      },
-      &guard_fired);
+  // The foreign page reports through its title and the test ends then.
   // The view comes after setup: wait for it.
   g_idle_add(
       [](gpointer data) -> gboolean {
@@ -183,7 +193,7 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
         return G_SOURCE_REMOVE;
       },
       &main_window);
-  EXPECT_EQ((*shell)->run(), 0);
+  const bool guard_fired = run_guarded(**shell);
   EXPECT_FALSE(guard_fired) << "the foreign page did not report within " << kGuardSeconds
                             << " s; the pages reported: " << nlohmann::json(reports).dump();
   WebKitWebView* main_view = main_window ? main_window->web_view() : nullptr;
@@ -279,17 +289,7 @@ TEST(ShellUnderXvfb, AHiddenTransparentWindowStaysLiveAndItsPageIsToldWhenItGoes
       });
   auto shell = builder.build(test_context(), {});
   ASSERT_TRUE(shell.has_value()) << shell.error();
-  constexpr guint kGuardSeconds = 90;
-  bool guard_fired = false;
-  g_timeout_add_seconds(
-      kGuardSeconds,
-      [](gpointer fired) -> gboolean {
-        *static_cast<bool*>(fired) = true;
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-      },
-      &guard_fired);
-  EXPECT_EQ((*shell)->run(), 0);
+  const bool guard_fired = run_guarded(**shell);
   EXPECT_FALSE(guard_fired) << "the overlay's page was told " << nlohmann::json(seen.told).dump()
                             << " within " << kGuardSeconds << " s";
   EXPECT_EQ(seen.told, (std::vector<std::string>{"false", "true"}));
