@@ -2,9 +2,10 @@
 // made as the program makes its overlay (undecorated, an RGBA visual, above the others, on every
 // workspace, out of the task switcher, taking no focus, letting the mouse through), as large as
 // the screen, and nothing else. Its window paints the overlay's panel, one dark rectangle of the
-// same size and place, with cairo. Alt+Space, taken through keybinder as the program takes it,
-// shows the window over the screen, and the next press hides it. Prints "ready" once the
-// shortcut is taken; bench/overlay_latency presses it and times the panel's coming.
+// same size and place, with cairo. A shortcut (the first argument, in keybinder's form, Alt+Space
+// unless given), taken through keybinder as the program takes its own, shows the window over the
+// screen, and the next press hides it. Prints "ready" once the shortcut is taken;
+// bench/overlay_latency presses it and times the panel's coming.
 #include <gtk/gtk.h>
 #include <keybinder.h>
 
@@ -71,8 +72,9 @@ int main(int argc, char** argv) {
   gtk_widget_realize(GTK_WIDGET(window));
 
   keybinder_init();
-  if (!keybinder_bind("<Alt>space", toggle, window)) {
-    std::fprintf(stderr, "overlay_floor: Alt+Space is taken\n");
+  const char* shortcut = argc > 1 ? argv[1] : "<Alt>space";
+  if (!keybinder_bind(shortcut, toggle, window)) {
+    std::fprintf(stderr, "overlay_floor: %s is taken\n", shortcut);
     return 1;
   }
   std::printf("ready\n");

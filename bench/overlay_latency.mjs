@@ -3,11 +3,12 @@
 // (posted through XTest) until the overlay's panel shows on screen in its own colour, read from
 // the screen's pixels as fast as they can be read (bench/overlay_probe.py), beside the floor: a
 // bare overlay window of the same size that paints a panel of the same size and place
-// (overlay_floor.cpp), shown by the same shortcut. Both run on one virtual display of
-// 1920 x 1080 without a compositing manager, over a patterned desktop, one after the other; each
-// is shown N times (20 unless given), a second apart, and taken down by the next press. The
-// first press after start-up is printed on its own; the others give the median and range. Also
-// printed: when the pixel first changed at all (the window mapped).
+// (overlay_floor.cpp), shown by a shortcut of its own (Ctrl+Alt+Space) taken the same way. Both
+// run at once on one virtual display of 1920 x 1080 without a compositing manager, over a
+// patterned desktop, and are shown in turn, so a loaded machine sways both alike: each N times
+// (20 unless given), a second apart, taken down by the next press. The first show after
+// start-up is printed on its own; the others give the median and range. Also printed: when the
+// pixel first changed at all.
 //
 //   node bench/overlay_latency.mjs [shows]      (needs the native build in $BUILD_DIR or build/,
 //                                                or the program named by $GLIDEMARK_BINARY)
@@ -53,16 +54,19 @@ async function startProbe(desktop) {
   };
 }
 
-// Shows the overlay `shows` times and answers the figures, [changed, painted] in ms each.
-async function measure(ask) {
-  const figures = [];
+// Shows each window in turn, `shows` times, and answers the figures of each, [changed, painted]
+// in ms a show.
+async function measure(ask, windows) {
+  const figures = windows.map(() => []);
   for (let i = 0; i < shows; i++) {
-    const answer = await ask(`watch ${panel.x} ${panel.y} ${panel.rgb.join(" ")} ${TIMEOUT_MS}`);
-    if (answer === "timeout") throw new Error(`show ${i + 1}: no panel within ${TIMEOUT_MS} ms`);
-    figures.push(answer.split(" ").map(Number));
-    await pause(SHOWN_MS);
-    await ask("press");
-    await pause(APART_MS);
+    for (const [w, keys] of windows.entries()) {
+      const answer = await ask(`watch ${keys} ${panel.x} ${panel.y} ${panel.rgb.join(" ")} ${TIMEOUT_MS}`);
+      if (answer === "timeout") throw new Error(`show ${i + 1} by ${keys}: no panel within ${TIMEOUT_MS} ms`);
+      figures[w].push(answer.split(" ").map(Number));
+      await pause(SHOWN_MS);
+      await ask(`press ${keys}`);
+      await pause(APART_MS);
+    }
   }
   return figures;
 }
@@ -92,17 +96,21 @@ try {
   await desktop.patternedDesktop();
   const ask = await startProbe(desktop);
 
-  const floor = desktop.scope.spawn("overlay floor", floorPath, [], { env: desktop.env(), stdio: ["ignore", "pipe", "pipe"] });
+  const floor = desktop.scope.spawn("overlay floor", floorPath, ["<Ctrl><Alt>space"], {
+    env: desktop.env(),
+    stdio: ["ignore", "pipe", "pipe"],
+  });
   await floor.waitForText("ready\n", { stream: "stdout" });
-  const floorFigures = summary("bare overlay window", await measure(ask));
-  await floor.stop();
-
   // Started as at login, so the main window stays hidden and only the desktop lies below.
   const app = desktop.launch({ args: ["--autostart"], devices: "one" });
   await app.waitForText(lines.hotkey);
+  // The pages load and settle first.
   await pause(3000);
-  const appFigures = summary(`the program (${programPath})`, await measure(ask));
+  const [floorShows, appShows] = await measure(ask, ["Control_L+Alt_L+space", "Alt_L+space"]);
+  const floorFigures = summary("bare overlay window", floorShows);
+  const appFigures = summary(`the program (${programPath})`, appShows);
   await app.stop();
+  await floor.stop();
 
   console.log(`shortcut to panel on screen, ${shows} shows each (median of all but the first, range):`);
   for (const s of [floorFigures, appFigures]) {

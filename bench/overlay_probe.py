@@ -1,15 +1,16 @@
-"""Presses the overlay's shortcut and times what reaches the screen, on the X display named by
-$DISPLAY, in one process so that no start of a program lies between the press and the look.
+"""Presses a shortcut and times what reaches the screen, on the X display named by $DISPLAY, in
+one process so that no start of a program lies between the press and the look.
 
-Reads commands on standard input, one a line, and answers each with one line:
+Reads commands on standard input, one a line, and answers each with one line. <keys> names the
+chord's keysyms joined by "+", as "Alt_L+space".
 
-  watch <x> <y> <r> <g> <b> <timeout ms>
-                      notes the pixel at (x, y), presses and releases Alt+Space through XTest,
+  watch <keys> <x> <y> <r> <g> <b> <timeout ms>
+                      notes the pixel at (x, y), presses and releases the chord through XTest,
                       then reads that pixel as fast as it can until it is within 3 levels of
                       (r, g, b) in every channel; answers "<changed> <painted>": the
                       milliseconds from the press until the pixel first changed and until it
                       showed that colour (or "timeout")
-  press               presses and releases Alt+Space, answers "done"
+  press <keys>        presses and releases the chord, answers "done"
 
 Prints "ready" first. Run it with the system's python3 (it needs python3-xlib).
 """
@@ -29,16 +30,14 @@ def pixel(root, x, y):
 def main():
     dpy = xdisplay.Display()
     root = dpy.screen().root
-    alt = dpy.keysym_to_keycode(XK.string_to_keysym("Alt_L"))
-    space = dpy.keysym_to_keycode(XK.string_to_keysym("space"))
-
-    def press():
-        xtest.fake_input(dpy, X.KeyPress, alt)
-        xtest.fake_input(dpy, X.KeyPress, space)
+    def press(keys):
+        codes = [dpy.keysym_to_keycode(XK.string_to_keysym(name)) for name in keys.split("+")]
+        for code in codes:
+            xtest.fake_input(dpy, X.KeyPress, code)
         dpy.sync()
         pressed = time.perf_counter()
-        xtest.fake_input(dpy, X.KeyRelease, space)
-        xtest.fake_input(dpy, X.KeyRelease, alt)
+        for code in reversed(codes):
+            xtest.fake_input(dpy, X.KeyRelease, code)
         dpy.sync()
         return pressed
 
@@ -46,12 +45,12 @@ def main():
     for line in sys.stdin:
         command, *args = line.split()
         if command == "press":
-            press()
+            press(args[0])
             print("done", flush=True)
         elif command == "watch":
-            x, y, r, g, b, timeout = (int(a) for a in args)
+            x, y, r, g, b, timeout = (int(a) for a in args[1:])
             before = pixel(root, x, y)
-            pressed = press()
+            pressed = press(args[0])
             changed = None
             while True:
                 now = time.perf_counter()

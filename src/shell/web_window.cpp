@@ -111,6 +111,7 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
   configure_window(window_, settings);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect_after(window_, "draw", G_CALLBACK(on_drawn), this);
   // The window exists (hidden) from now on, as its X11 window too.
   gtk_widget_realize(GTK_WIDGET(window_));
 }
@@ -155,6 +156,7 @@ void WebWindow::add_view(const WebViewSetup& setup) {
 
 WebWindow::~WebWindow() {
   if (clean_repaint_ != 0) g_source_remove(clean_repaint_);
+  if (release_ != 0) g_source_remove(release_);
   destroy();
   if (content_) {
     g_signal_handlers_disconnect_by_data(content_, this);
@@ -195,6 +197,9 @@ auto WebWindow::with_window(Operation operation) {
 std::expected<void, std::string> WebWindow::show() {
   return with_window([this](GtkWindow* w) {
     if (transparent_ && view_ && parked(w)) {
+      // The page hears of nothing until the waiting picture is on screen: what it does for an
+      // event would only take the processor from that first frame.
+      holding_events_ = true;
       gdk_window_show(gtk_widget_get_window(GTK_WIDGET(w)));
       deliver_event("window:visible", "true");
       return;
@@ -211,8 +216,33 @@ std::expected<void, std::string> WebWindow::hide() {
     }
     if (parked(w)) return;
     gdk_window_hide(gtk_widget_get_window(GTK_WIDGET(w)));
+    release_events();
     deliver_event("window:visible", "false");
   });
+}
+
+gboolean WebWindow::on_drawn(GtkWidget*, cairo_t*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->holding_events_ && window->release_ == 0) {
+    window->release_ = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* held = static_cast<WebWindow*>(data);
+          held->release_ = 0;
+          held->release_events();
+          return G_SOURCE_REMOVE;
+        },
+        window);
+  }
+  return FALSE;
+}
+
+void WebWindow::release_events() {
+  if (release_ != 0) g_source_remove(release_);
+  release_ = 0;
+  holding_events_ = false;
+  auto held = std::move(held_events_);
+  held_events_.clear();
+  for (const auto& [event, payload] : held) deliver_event(event, payload);
 }
 
 void WebWindow::repaint_clean_soon() {
@@ -293,6 +323,11 @@ std::expected<std::optional<platform::Monitor>, std::string> WebWindow::current_
 std::expected<void, std::string> WebWindow::set_position(int x, int y) {
   return with_window([x, y](GtkWindow* w) {
     const int scale = scale_of(w);
+    // As with the size (below), a window already there is left alone.
+    int now_x = 0;
+    int now_y = 0;
+    gtk_window_get_position(w, &now_x, &now_y);
+    if (now_x == x / scale && now_y == y / scale) return;
     gtk_window_move(w, x / scale, y / scale);
   });
 }
@@ -300,6 +335,12 @@ std::expected<void, std::string> WebWindow::set_position(int x, int y) {
 std::expected<void, std::string> WebWindow::set_size(int width, int height) {
   return with_window([width, height](GtkWindow* w) {
     const int scale = scale_of(w);
+    // A window that has the size already is left alone: a resize asked for all the same would
+    // have GTK lay the window out in the frame the next show must paint in.
+    int now_width = 0;
+    int now_height = 0;
+    gtk_window_get_size(w, &now_width, &now_height);
+    if (now_width == width / scale && now_height == height / scale) return;
     if (!gtk_window_get_resizable(w)) {
       gtk_widget_set_size_request(GTK_WIDGET(w), width / scale, height / scale);
     }
@@ -321,6 +362,10 @@ void WebWindow::unlisten(int id) { listeners_.erase(id); }
 
 void WebWindow::deliver_event(const std::string& event, const std::string& payload_json) {
   if (!view_) return;
+  if (holding_events_) {
+    held_events_.emplace_back(event, payload_json);
+    return;
+  }
   bool listened = false;
   for (const auto& [id, name] : listeners_) listened = listened || name == event;
   if (!listened) return;

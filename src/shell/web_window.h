@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app_handle.h"
 #include "shell/page_bridge.h"
@@ -113,6 +115,10 @@ class WebWindow final : public platform::Window {
   // Has the view of a hidden transparent window paint its page on a new picture, once the
   // events of this turn of the main loop are delivered.
   void repaint_clean_soon();
+  // After the window was drawn: the events held since a show go to the page once the frame is
+  // done.
+  static gboolean on_drawn(GtkWidget*, cairo_t*, gpointer self);
+  void release_events();
 
   WindowHost& host_;
   // Set once at construction.
@@ -131,6 +137,11 @@ class WebWindow final : public platform::Window {
   int next_listener_ = 1;
   // The idle source of a pending repaint_clean_soon, or 0.
   guint clean_repaint_ = 0;
+  // From a show of a hidden transparent window until its first frame is drawn, events for the
+  // page wait here, in order; release_ is the idle source that hands them over, or 0.
+  bool holding_events_ = false;
+  std::vector<std::pair<std::string, std::string>> held_events_;
+  guint release_ = 0;
 };
 
 }  // namespace glidemark::shell
