@@ -18,6 +18,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "capture/capture_loop.h"
 #include "platform/detached_thread.h"
@@ -146,7 +147,10 @@ struct Bench {
     }
   }
 
-  void frame(const Frame& f, Instant now) { loop->pass(&f, now); }
+  void frame(Frame f, Instant now) {
+    const DeviceFrame received{.device = 1, .touches = std::move(f), .gone = false};
+    loop->pass(&received, now);
+  }
 
   std::filesystem::path dir;
   platform::testing::RecordingKeyboard keyboard;

@@ -214,6 +214,24 @@ export class Desktop {
   focus(title) {
     return x11.focus(this.display, title);
   }
+  // The title of the window that has the keyboard focus, or null.
+  focused() {
+    return x11.focused(this.display);
+  }
+  // Maps a plain window titled `title` at {x, y, width, height} with the focus, as the
+  // application in front, and answers how to read the button presses it has received.
+  async target(title, region) {
+    await x11.target(this.display, title, region);
+    return { presses: () => x11.presses(this.display, title) };
+  }
+  // Shows workspace `number` (from 0), as a pager asks the window manager to.
+  workspace(number) {
+    return x11.workspace(this.display, number);
+  }
+  // Clicks the first mouse button at (x, y) through XTest.
+  click(x, y) {
+    return x11.click(this.display, x, y);
+  }
   // Posts a key chord ("alt+space") through XTest.
   pressKeys(chord) {
     return x11.pressKeys(this.display, chord);

@@ -22,14 +22,18 @@ export async function openMainPage(desktop, options) {
 export const surface = "div.touch-none";
 export const dialog = "[role=dialog]";
 
+// A key recorder's name ends with what it shows; a labelled one's begins with its label
+// ("Shortcut Alt+Space").
+const recorderShowing = (text) => new RegExp(`(^| )${text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`);
+
 // Presses `chord` ("ctrl+shift+k") on the keyboard of the main window, into the key recorder
-// named `recorderName` (its current text), and waits until the recorder shows `shown`.
+// showing `recorderName` (its current text), and waits until the recorder shows `shown`.
 export async function recordChord(page, desktop, recorderName, chord, shown) {
-  await page.click("button", recorderName);
-  await page.find("button", "Press any shortcut…");
+  await page.click("button", recorderShowing(recorderName));
+  await page.find("button", recorderShowing("Press any shortcut…"));
   await desktop.focus(mainTitle);
   await desktop.pressKeys(chord);
-  return page.find("button", shown);
+  return page.find("button", recorderShowing(shown));
 }
 
 // Creates a gesture in the open editor: `shape` (unit-square points) drawn with the pointer, a

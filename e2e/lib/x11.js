@@ -112,6 +112,32 @@ export async function focus(display, title) {
   await tool(display, "focus", title);
 }
 
+// The title of the window that has the keyboard focus, or null.
+export async function focused(display) {
+  return JSON.parse(await tool(display, "focused"));
+}
+
+// Maps a plain window titled `title` at {x, y, width, height}, which counts the mouse button
+// presses it receives, and gives it the focus, as the application in front.
+export async function target(display, title, { x, y, width, height }) {
+  await tool(display, "target", title, String(x), String(y), String(width), String(height));
+}
+
+// How many button presses the window `target` made has received.
+export async function presses(display, title) {
+  return JSON.parse(await tool(display, "presses", title));
+}
+
+// Moves the pointer to (x, y) and clicks its first button through XTest.
+export async function click(display, x, y) {
+  await tool(display, "click", String(x), String(y));
+}
+
+// Asks the window manager to show workspace `number` (from 0) and waits until it does.
+export async function workspace(display, number) {
+  await tool(display, "workspace", String(number));
+}
+
 export async function pressKeys(display, chord) {
   await tool(display, "keys", chord);
 }

@@ -8,6 +8,14 @@
                       root window (a window manager's shortcut), else false
   focus <title>       gives the keyboard focus to the viewable window with that title, as a
                       click on it would under a window manager
+  focused             prints the title of the window that has the keyboard focus (null: none)
+  target <title> <x> <y> <width> <height>
+                      maps a plain window of that title there, which counts the mouse button
+                      presses it receives, gives it the focus and waits until it is viewable
+  presses <title>     prints how many button presses that window has received
+  click <x> <y>       moves the pointer there and clicks the first button through XTest
+  workspace <n>       asks the window manager to show workspace n (counted from 0), as a
+                      pager does, and waits until it does
   screenshot <file> [<x> <y> <width> <height>]
                       saves the whole screen, or that part of it, as PNG
   serve               answers the commands above but screenshot, one a line on standard input
@@ -20,9 +28,11 @@ Run it with the system's python3 (it needs python3-xlib and python3-gi).
 
 import json
 import sys
+import time
 
-from Xlib import X, XK, display as xdisplay, error, protocol
+from Xlib import X, XK, Xutil, display as xdisplay, error, protocol
 from Xlib.ext import xtest
+from Xlib.xobject.drawable import Window
 
 MODIFIER_KEYSYMS = {
     "alt": "Alt_L",
@@ -155,6 +165,90 @@ def held(dpy, chord):
     return not free
 
 
+# The windows `target` made, by title, and the button presses each has received. They live as
+# long as the connection: in `serve`, for the whole test.
+targets = {}
+
+
+def take_events(dpy):
+    """Reads the events that have come: the targets count their button presses."""
+    for _ in range(dpy.pending_events()):
+        event = dpy.next_event()
+        if event.type != X.ButtonPress:
+            continue
+        for target in targets.values():
+            if target["window"].id == event.window.id:
+                target["presses"] += 1
+
+
+def make_target(dpy, title, x, y, width, height):
+    screen = dpy.screen()
+    window = screen.root.create_window(
+        x, y, width, height, 0, screen.root_depth,
+        background_pixel=screen.white_pixel, event_mask=X.ButtonPressMask)
+    window.set_wm_name(title)
+    window.change_property(dpy.intern_atom("_NET_WM_NAME"), dpy.intern_atom("UTF8_STRING"), 8,
+                           title.encode("utf-8"))
+    # Placed where asked, also by a window manager.
+    window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.USSize, x=x, y=y,
+                               width=width, height=height)
+    window.set_wm_hints(flags=Xutil.InputHint, input=1)
+    targets[title] = {"window": window, "presses": 0}
+    window.map()
+    dpy.sync()
+    deadline = time.monotonic() + 10
+    while window.get_attributes().map_state != X.IsViewable:
+        if time.monotonic() > deadline:
+            sys.exit("the window " + json.dumps(title) + " was not shown within 10 s")
+        time.sleep(0.05)
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    dpy.sync()
+
+
+def presses(dpy, title):
+    if title not in targets:
+        sys.exit("no target window is titled " + json.dumps(title))
+    dpy.sync()
+    take_events(dpy)
+    return targets[title]["presses"]
+
+
+def click(dpy, x, y):
+    xtest.fake_input(dpy, X.MotionNotify, x=x, y=y)
+    xtest.fake_input(dpy, X.ButtonPress, 1)
+    xtest.fake_input(dpy, X.ButtonRelease, 1)
+    dpy.sync()
+
+
+def workspace(dpy, number):
+    root = dpy.screen().root
+    current = dpy.intern_atom("_NET_CURRENT_DESKTOP")
+    event = protocol.event.ClientMessage(window=root, client_type=current,
+                                         data=(32, [number, X.CurrentTime, 0, 0, 0]))
+    root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.sync()
+    deadline = time.monotonic() + 10
+    while True:
+        shown = root.get_full_property(current, X.AnyPropertyType)
+        if shown is not None and shown.value[0] == number:
+            return
+        if time.monotonic() > deadline:
+            sys.exit(f"the window manager did not show workspace {number} within 10 s")
+        time.sleep(0.05)
+
+
+def focused(dpy):
+    """The title of the window with the focus, or of the nearest titled window around it."""
+    window = dpy.get_input_focus().focus
+    root = dpy.screen().root
+    while isinstance(window, Window) and window.id != root.id:
+        title = title_of(dpy, window)
+        if title:
+            return title
+        window = window.query_tree().parent
+    return None
+
+
 def screenshot(path, region=None):
     import gi
     gi.require_version("Gdk", "3.0")
@@ -177,6 +271,16 @@ def run(dpy, command, args):
         return press(dpy, args[0])
     if command == "held":
         return held(dpy, args[0])
+    if command == "focused":
+        return focused(dpy)
+    if command == "target":
+        return make_target(dpy, args[0], *[int(value) for value in args[1:5]])
+    if command == "presses":
+        return presses(dpy, args[0])
+    if command == "click":
+        return click(dpy, int(args[0]), int(args[1]))
+    if command == "workspace":
+        return workspace(dpy, int(args[0]))
     sys.exit("unknown command " + json.dumps(command))
 
 

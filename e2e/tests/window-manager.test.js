@@ -1,14 +1,17 @@
 // The program as a new user meets it on a stock X11 desktop: Debian's openbox with its own
 // configuration, which holds Alt+Space (the default shortcut) for its window menu, and no
 // trackpad the program can read. The status and Settings say the shortcut is not active and
-// why; a shortcut recorded there instead works; its overlay then says why nothing can be drawn, goes away on
-// its own after the lapse of an unused arm, and a pause takes it down at once.
+// why; a shortcut recorded there instead works; its overlay then says why nothing can be drawn,
+// lets a click through to another application's window below it without taking that window's
+// focus, goes away on its own after the lapse of an unused arm, shows on another workspace too,
+// and a pause takes it down at once.
 //
 // With GLIDEMARK_E2E_SCREENSHOTS=1 it saves Settings with the taken shortcut and after a new one
 // was recorded, and the overlay without a trackpad.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
+import { clickThroughOverlay, windowBelowOverlay } from "../lib/below-overlay.js";
 import { startDesktop } from "../lib/desktop.js";
 import { recordChord } from "../lib/journeys.js";
 import { Page } from "../lib/page.js";
@@ -51,8 +54,10 @@ test("under a window manager holding Alt+Space Settings says so, a recorded shor
 
   const pages = await sessionPages(session);
   const hudText = () => pages.inHud(() => session.run("arguments[0](document.body.innerText)"));
+  const below = await windowBelowOverlay(desktop);
   await desktop.pressKeys("ctrl+shift+g");
   await desktop.waitForWindow(hudTitle);
+  await clickThroughOverlay(desktop, below);
   const shown = await hudText();
   assert.match(shown, /No trackpad to draw on/);
   assert.match(shown, /no multitouch devices found/i);
@@ -61,6 +66,8 @@ test("under a window manager holding Alt+Space Settings says so, a recorded shor
   // Nothing else takes it down: it goes on its own.
   await desktop.waitForWindow(hudTitle, { viewable: false, timeout: ARM_LAPSE_MS + PROGRAM_WAIT_MS });
 
+  // On another workspace too.
+  await desktop.workspace(1);
   await desktop.pressKeys("ctrl+shift+g");
   await desktop.waitForWindow(hudTitle);
   await pages.inMain(() => session.invoke("set_paused", { paused: true }));

@@ -28,6 +28,7 @@ shell::ShellConfig generated_context(shell::WebAssetTable assets) {
           .always_on_top = false,
           .visible_on_all_workspaces = false,
           .skip_taskbar = false,
+          .unmanaged = false,
       },
       {
           .label = "hud",
@@ -44,6 +45,9 @@ shell::ShellConfig generated_context(shell::WebAssetTable assets) {
           .always_on_top = true,
           .visible_on_all_workspaces = true,
           .skip_taskbar = true,
+          // A window manager would put it into a frame of its own, which takes the clicks its
+          // empty input shape lets through.
+          .unmanaged = true,
       },
   };
   // The main window: events, the opener's links, and eight window operations. The overlay's

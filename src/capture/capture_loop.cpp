@@ -40,13 +40,10 @@ std::string hud_result_payload(const recognizer::MatchResult& result,
 
 void sleep_on_clock(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
 
-// The action's failure when it arrives within `wait`; otherwise the whole of `wait` is spent.
-std::optional<std::string> failure_on_clock(actions::ActionReceiver& outcome,
-                                            std::chrono::milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  if (auto arrived = outcome.receive(deadline); arrived && !*arrived) return arrived->error();
-  std::this_thread::sleep_until(deadline);
-  return std::nullopt;
+// The action's outcome as soon as it arrives within `wait`, or none once `wait` has passed.
+std::optional<actions::ActionOutcome> outcome_on_clock(actions::ActionReceiver& outcome,
+                                                       std::chrono::milliseconds wait) {
+  return outcome.receive(std::chrono::steady_clock::now() + wait);
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ CaptureEffects thread_effects(const CaptureServices& services) {
                   if (!action) return overlay->hud_auto_hide(matched, sleep_on_clock);
                   overlay->hud_auto_hide_after_action(
                       [&](std::chrono::milliseconds wait) {
-                        return failure_on_clock(*action, wait);
+                        return outcome_on_clock(*action, wait);
                       },
                       sleep_on_clock);
                 });
@@ -94,10 +91,14 @@ std::optional<std::chrono::milliseconds> CaptureLoop::frame_wait(const PassStart
   return std::nullopt;
 }
 
-void CaptureLoop::finish_pass(const PassStart& start, const Frame* frame, Instant now) {
+void CaptureLoop::finish_pass(const PassStart& start, const DeviceFrame* frame, Instant now) {
   events_.clear();
   const bool was_drawing = tracker_.active();
-  if (frame != nullptr) tracker_.on_frame(start.config, start.armed, *frame, now, events_);
+  if (frame != nullptr && frame->gone) {
+    tracker_.on_device_gone(frame->device, events_);
+  } else if (frame != nullptr) {
+    tracker_.on_frame(start.config, start.armed, frame->device, frame->touches, now, events_);
+  }
   // A drawing that ends here has used its arm, and its result must stay up for its moment.
   const bool ended = tracker_.end_if_lifted(start.config, now, events_);
 
@@ -182,7 +183,7 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   std::optional<actions::ActionReceiver> action;
   if (matched != nullptr) action = effects_.start_action(matched->binding.action);
   emit("hud:result", hud_result_payload(result, named));
-  // The auto-hide starts after the result is sent, so a failure it reports comes after it.
+  // The auto-hide starts after the result is sent, so the outcome it reports comes after it.
   effects_.start_auto_hide(result.matched, std::move(action));
   // The writes wait for their commit to reach the disk, so they come after the result instead
   // of delaying it. They still run in this pass: the next drawing is recognised against the
@@ -213,7 +214,7 @@ void capture_loop(FrameReceiver receiver, CaptureServices services) {
     const auto wait = loop.frame_wait(start);
     Received received = wait ? receiver.receive_for(*wait) : receiver.receive();
     if (received.status == ReceiveStatus::kClosed) return;
-    const Frame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
+    const DeviceFrame* frame = received.status == ReceiveStatus::kFrame ? &received.frame : nullptr;
     loop.finish_pass(start, frame, MonotonicClock::now());
   }
 }

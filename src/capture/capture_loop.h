@@ -4,14 +4,15 @@
 // page or, while the main window records, "record:" events; at the end of a drawing outside
 // recording it recognises the drawing against the stored gestures, starts the match's action,
 // reports "hud:result" (the MatchResult with the "threshold" of the gesture it names, null when
-// none) and starts the overlay's auto-hide (which tells the overlay when the
-// action fails while the result is up), and only then counts the use of the
+// none) and starts the overlay's auto-hide (which keeps the result up while the action is
+// checked and tells the overlay what came of it), and only then counts the use of the
 // match and may learn the drawing as a variant (those writes wait for the disk; the next
 // drawing, recognised in a later pass, sees them), and announces them with "bindings:changed".
 //
 // One pass, in order: read the configuration and the arm; note the arm; wait for a frame (up
 // to 16 ms while anything depends on time, else until a frame comes or the gesture runtime
-// changes); handle it; end a drawing whose fingers have been up for the stroke-end delay; lapse an
+// changes); handle it (a frame, or the notice that a device went, which cancels a drawing on
+// it); end a drawing whose fingers have been up for the stroke-end delay; lapse an
 // arm that no drawing used within 6 s (not while recording, and not in a pass that just ended a
 // drawing, which has used its arm); cancel an arm that a pause took away; drop a drawing whose
 // hotkey arm is gone; dispatch the queued events.
@@ -92,10 +93,11 @@ class CaptureLoop {
   // taken it away (its cancel is due), or the main window records; otherwise no deadline (none:
   // wait until a frame comes or the gesture runtime changes, which wakes the wait).
   [[nodiscard]] std::optional<std::chrono::milliseconds> frame_wait(const PassStart& start) const;
-  // The rest of the pass, with the frame received (null: none came in time) at `now`.
-  void finish_pass(const PassStart& start, const Frame* frame, Instant now);
+  // The rest of the pass, with what the channel brought (null: nothing came in time) at `now`:
+  // a device's frame, or the notice that a device went.
+  void finish_pass(const PassStart& start, const DeviceFrame* frame, Instant now);
   // A whole pass.
-  void pass(const Frame* frame, Instant now) { finish_pass(begin_pass(), frame, now); }
+  void pass(const DeviceFrame* frame, Instant now) { finish_pass(begin_pass(), frame, now); }
 
   const DrawingTracker& tracker() const { return tracker_; }
 

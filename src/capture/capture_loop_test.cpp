@@ -15,6 +15,7 @@ namespace {
 using platform::testing::EmittedEvent;
 using testing::CaptureLoopTest;
 using testing::finger;
+using testing::kTouchpad;
 using testing::line;
 using testing::milliseconds;
 using testing::Names;
@@ -109,6 +110,81 @@ TEST_F(CaptureLoopTest, ADrawingEndsAfterTheStrokeEndDelay) {
     EXPECT_EQ(hud_visible(), c.visible_after);
     overlay_->hide_hud();
   }
+}
+
+// A touchpad that goes during a drawing (unplugged, or taken by a suspend): the drawing ends
+// at once as cancelled, in every state of it, and nothing of it is recognised or learned. The
+// same touchpad coming back is a new device: with a finger already down it starts nothing
+// without a new arm, and a later drawing on it begins afresh.
+TEST_F(CaptureLoopTest, ADrawingWhoseTouchpadGoesIsCancelledAtOnce) {
+  const struct {
+    const char* name;
+    bool lifted;  // the device's last frame had no finger
+  } cases[] = {{"fingers down", false}, {"fingers just lifted", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_->clear();
+    runtime_->arm();
+    milliseconds last = draw(line(20), milliseconds(0));
+    if (c.lifted) frame({}, last + milliseconds(8));
+    gone(kTouchpad, last + milliseconds(16));
+    EXPECT_EQ(names(), concat({{"hud:begin"}, repeated("hud:point", 20), {"hud:cancel"}}));
+    EXPECT_FALSE(loop_.tracker().active());
+    EXPECT_FALSE(runtime_->is_armed());
+    EXPECT_FALSE(hud_visible());
+
+    // It comes back with a finger down; its first frames, and time, bring nothing.
+    constexpr DeviceKey kBack = 2;
+    frame(finger(0.9, 0.9, 7), last + milliseconds(24), kBack);
+    frame({}, last + milliseconds(32), kBack);
+    idle(last + milliseconds(500));
+    EXPECT_EQ(names().size(), 22u);
+    EXPECT_TRUE(auto_hides_.empty());
+    EXPECT_TRUE(started_actions_.empty());
+
+    runtime_->arm();
+    frame(finger(0.3, 0.3, 8), last + milliseconds(600), kBack);
+    EXPECT_EQ(names().back(), "hud:point");
+    EXPECT_EQ(loop_.tracker().points(), (recognizer::PointList{{0.3, 0.3}}));
+    gone(kBack, last + milliseconds(608));
+  }
+}
+
+// A second touchpad connected during a drawing sends its first, empty frame: the drawing on the
+// first goes on without a break, and the other's fingers join no drawing of the first's.
+TEST_F(CaptureLoopTest, AnotherTouchpadNeitherLiftsNorJoinsTheDrawing) {
+  constexpr DeviceKey kOther = 2;
+  runtime_->arm();
+  const auto points = line(12);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const milliseconds at = milliseconds(8 * static_cast<int>(i));
+    frame(finger(points[i].x, points[i].y), at);
+    if (i == 4) frame({}, at + milliseconds(1), kOther);  // connected: its seed frame
+    if (i == 8) frame(finger(0.9, 0.1, 1), at + milliseconds(1), kOther);
+    if (i == 9) frame({}, at + milliseconds(1), kOther);
+  }
+  idle(milliseconds(8 * 12 + 200));  // fingers still down on the first: no end by time
+  EXPECT_TRUE(loop_.tracker().active());
+  EXPECT_TRUE(loop_.tracker().breaks().empty());
+  EXPECT_EQ(loop_.tracker().points(), points);
+  gone(kOther, milliseconds(400));  // the other goes: this drawing is not its own
+  EXPECT_TRUE(loop_.tracker().active());
+  lift_and_wait(milliseconds(408));
+  EXPECT_EQ(names(), concat({{"hud:begin"}, repeated("hud:point", 12), {"hud:result"}}));
+}
+
+// The fingers that must lift after an arm are those of every touchpad: another one's empty
+// frame does not let a finger that rested on the first begin a drawing.
+TEST_F(CaptureLoopTest, AFingerRestingAtTheArmOnOneTouchpadIsNotLiftedByAnother) {
+  constexpr DeviceKey kOther = 2;
+  frame(finger(0.5, 0.5), milliseconds(0));
+  runtime_->arm();
+  frame({}, milliseconds(8), kOther);
+  frame(finger(0.6, 0.5), milliseconds(16));
+  EXPECT_TRUE(names().empty());
+  gone(kTouchpad, milliseconds(24));  // the resting finger's touchpad goes: nothing rests now
+  frame(finger(0.3, 0.3, 3), milliseconds(32), kOther);
+  EXPECT_EQ(names(), (Names{"hud:begin", "hud:point"}));
 }
 
 TEST_F(CaptureLoopTest, TheSmallestIdentifierIsFollowedUntilItLifts) {
@@ -355,7 +431,8 @@ TEST_F(CaptureLoopTest, AnArmWakesTheThreadBodyWaitingWithoutDeadline) {
   // the arm of before.
   std::this_thread::sleep_for(milliseconds(50));
   runtime_->arm();
-  EXPECT_TRUE(sender->try_send(finger(0.25, 0.25)));
+  EXPECT_TRUE(
+      sender->try_send({.device = kTouchpad, .touches = finger(0.25, 0.25), .gone = false}));
   sender.reset();
   thread.join();
   EXPECT_EQ(names(), (Names{"hud:begin", "hud:point"}));

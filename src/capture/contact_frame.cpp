@@ -36,15 +36,26 @@ Frame frame_from_contacts(const void* contacts, std::int32_t count) {
   return frame;
 }
 
-void deliver_contacts(const FrameSenderCell& cell, const void* contacts, std::int32_t count) {
+DeviceKey device_key(MTDeviceRef device) { return reinterpret_cast<DeviceKey>(device); }
+
+void deliver_contacts(const FrameSenderCell& cell, MTDeviceRef device, const void* contacts,
+                      std::int32_t count) {
   const FrameSender* sender = cell.get();
   if (sender == nullptr) return;
-  (void)sender->try_send(frame_from_contacts(contacts, count));
+  (void)sender->try_send({.device = device_key(device),
+                          .touches = frame_from_contacts(contacts, count),
+                          .gone = false});
 }
 
-std::int32_t on_contact_frame(MTDeviceRef, const void* contacts, std::int32_t count, double,
+void deliver_device_gone(const FrameSenderCell& cell, MTDeviceRef device) {
+  const FrameSender* sender = cell.get();
+  if (sender == nullptr) return;
+  (void)sender->send_gone(device_key(device));
+}
+
+std::int32_t on_contact_frame(MTDeviceRef device, const void* contacts, std::int32_t count, double,
                               std::int32_t) {
-  deliver_contacts(frame_sender(), contacts, count);
+  deliver_contacts(frame_sender(), device, contacts, count);
   return 0;
 }
 

@@ -53,16 +53,25 @@ TEST(DeliverContacts, SendsOnlyOnceTheCellIsSet) {
   const ContactRecord touching = record(1, 4, 0.5f, 0.5f, 1.0f);
   FrameSenderCell cell;
   auto [sender, receiver] = make_frame_channel();
-  deliver_contacts(cell, &touching, 1);  // before start-up stored the sender: dropped
+  int pad = 0;                                 // stands for a device handle
+  deliver_contacts(cell, &pad, &touching, 1);  // before start-up stored the sender: dropped
+  deliver_device_gone(cell, &pad);
   ASSERT_TRUE(cell.set(std::move(sender)));
-  deliver_contacts(cell, &touching, 1);
-  deliver_contacts(cell, nullptr, 0);
+  deliver_contacts(cell, &pad, &touching, 1);
+  deliver_contacts(cell, &pad, nullptr, 0);
+  deliver_device_gone(cell, &pad);
   const Received first = receiver.receive_for(std::chrono::milliseconds(1));
   ASSERT_EQ(first.status, ReceiveStatus::kFrame);
-  EXPECT_EQ(first.frame.size(), 1u);
+  EXPECT_EQ(first.frame.device, device_key(&pad));
+  EXPECT_EQ(first.frame.touches.size(), 1u);
   const Received second = receiver.receive_for(std::chrono::milliseconds(1));
   ASSERT_EQ(second.status, ReceiveStatus::kFrame);
-  EXPECT_TRUE(second.frame.empty());
+  EXPECT_TRUE(second.frame.touches.empty());
+  EXPECT_FALSE(second.frame.gone);
+  const Received third = receiver.receive_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(third.status, ReceiveStatus::kFrame);
+  EXPECT_TRUE(third.frame.gone);
+  EXPECT_EQ(third.frame.device, device_key(&pad));
   EXPECT_EQ(receiver.receive_for(std::chrono::milliseconds(1)).status, ReceiveStatus::kTimedOut);
 }
 

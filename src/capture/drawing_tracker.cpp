@@ -12,7 +12,7 @@ bool DrawingTracker::observe_arm(bool armed) {
   if (!armed) {
     suppress_ = false;
   } else if (!was_armed_ && !active_) {
-    suppress_ = last_count_ != 0;
+    suppress_ = !fingers_down_.empty();
   }
   const bool lost = was_armed_ && !armed;
   was_armed_ = armed;
@@ -27,8 +27,28 @@ void DrawingTracker::reset() {
   active_ = false;
 }
 
-void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Frame& frame,
-                              Instant now, EventQueue& events) {
+void DrawingTracker::set_fingers_down(DeviceKey device, std::size_t count) {
+  const auto it = std::find_if(fingers_down_.begin(), fingers_down_.end(),
+                               [device](const auto& entry) { return entry.first == device; });
+  if (count == 0) {
+    if (it != fingers_down_.end()) fingers_down_.erase(it);
+  } else if (it != fingers_down_.end()) {
+    it->second = count;
+  } else {
+    fingers_down_.emplace_back(device, count);
+  }
+}
+
+void DrawingTracker::on_device_gone(DeviceKey device, EventQueue& events) {
+  set_fingers_down(device, 0);
+  if (suppress_ && fingers_down_.empty()) suppress_ = false;
+  if (!active_ || drawing_device_ != device) return;
+  reset();
+  events.push_back({CaptureEvent::Cancel{}});
+}
+
+void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, DeviceKey device,
+                              const Frame& frame, Instant now, EventQueue& events) {
   if (config.paused) {
     if (active_) {
       reset();
@@ -36,11 +56,13 @@ void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Fra
     }
     return;
   }
-  last_count_ = frame.size();
+  set_fingers_down(device, frame.size());
   if (suppress_) {
-    if (frame.empty()) suppress_ = false;
+    if (fingers_down_.empty()) suppress_ = false;
     return;
   }
+  // Another device's fingers are no part of this drawing, and its lifts end none of it.
+  if (active_ && device != drawing_device_) return;
   if (frame.empty()) {
     if (active_ && !lift_at_) lift_at_ = now;
     return;
@@ -61,6 +83,7 @@ void DrawingTracker::on_frame(const CaptureConfig& config, bool armed, const Fra
     lift_at_.reset();
     if (!active_) {
       active_ = true;
+      drawing_device_ = device;
       points_.clear();
       breaks_.clear();
       tracked_id_.reset();

@@ -7,13 +7,21 @@
 // States: Idle (not active) -> Touching (a counting frame: Begin) -> Lifted (an empty frame)
 // -> Touching again (fingers back within the delay: Lift, a break when points exist) or Idle
 // (the delay passed: End, or Cancel below 8 points). Touching and Lifted drop to Idle at once
-// on a frame while paused, or when the hotkey's arm is gone (Cancel). While fingers stay down a
-// drawing never ends by time.
+// on a frame while paused, when the hotkey's arm is gone, or when the device it is drawn on
+// goes (Cancel). While fingers stay down a drawing never ends by time.
+//
+// Frames come from every touchpad, each with its device. A drawing belongs to the device whose
+// frame began it: frames of other devices neither add to it nor lift it (a touchpad connected
+// during a drawing starts with an empty frame). The fingers down at an arm are those of every
+// device. A device that went has no fingers down any more; the drawing on it is cancelled, not
+// recognised, and one that comes back is a new device, whose frames begin a new drawing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "capture/capture_config.h"
 #include "capture/capture_event.h"
@@ -39,9 +47,13 @@ class DrawingTracker {
   // previous pass is gone now.
   bool observe_arm(bool armed);
 
-  // Handles one frame received in a pass whose configuration and arm are `config` and `armed`.
-  void on_frame(const CaptureConfig& config, bool armed, const Frame& frame, Instant now,
-                EventQueue& events);
+  // Handles one frame of `device` received in a pass whose configuration and arm are `config`
+  // and `armed`.
+  void on_frame(const CaptureConfig& config, bool armed, DeviceKey device, const Frame& frame,
+                Instant now, EventQueue& events);
+
+  // The device went: its fingers are up, and a drawing on it ends at once as cancelled.
+  void on_device_gone(DeviceKey device, EventQueue& events);
 
   // Ends the drawing when its fingers have been up for the stroke-end delay: End with the
   // drawing, or Cancel below 8 points. Answers whether a drawing ended.
@@ -57,13 +69,16 @@ class DrawingTracker {
  private:
   void reset();
   void add_point(const Frame& frame, EventQueue& events);
+  void set_fingers_down(DeviceKey device, std::size_t count);
 
   recognizer::PointList points_;
   recognizer::BreakList breaks_;
   bool active_ = false;
   std::optional<std::int32_t> tracked_id_;
   std::optional<Instant> lift_at_;
-  std::size_t last_count_ = 0;  // fingers in the last frame received while not paused
+  DeviceKey drawing_device_ = 0;  // the device of the drawing, while one is active
+  // The devices whose last frame received while not paused had fingers, with their count.
+  std::vector<std::pair<DeviceKey, std::size_t>> fingers_down_;
   bool suppress_ = false;       // fingers down at the arm have not all lifted yet
   bool was_armed_ = false;      // the arm read at the start of the previous pass
 };

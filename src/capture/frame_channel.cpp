@@ -12,12 +12,27 @@ namespace glidemark::capture {
 // neither allocates.
 struct FrameChannelState {
   explicit FrameChannelState(std::size_t slot_count)
-      : slots(std::max<std::size_t>(slot_count, 1)) {}
+      : frame_slots(std::max<std::size_t>(slot_count, 1)), slots(frame_slots) {}
+
+  // Puts `frame` after the waiting ones, growing the ring when every slot is taken.
+  void push(DeviceFrame frame) {
+    if (count == slots.size()) {
+      std::rotate(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(head), slots.end());
+      head = 0;
+      slots.emplace_back();
+    }
+    slots[(head + count) % slots.size()] = std::move(frame);
+    ++count;
+  }
+
+  // Set once at construction: how many frames may wait. Notices of devices that went may
+  // wait beyond it.
+  const std::size_t frame_slots;
 
   std::mutex mutex;
   std::condition_variable arrived;
   // Guarded by mutex.
-  std::vector<Frame> slots;
+  std::vector<DeviceFrame> slots;
   std::size_t head = 0;   // the oldest waiting frame
   std::size_t count = 0;  // frames waiting
   std::size_t senders = 0;
@@ -44,12 +59,21 @@ FrameSender::~FrameSender() {
   if (last) state_->arrived.notify_all();
 }
 
-bool FrameSender::try_send(Frame frame) const {
+bool FrameSender::try_send(DeviceFrame frame) const {
   {
     std::lock_guard lock(state_->mutex);
-    if (!state_->receiver_alive || state_->count == state_->slots.size()) return false;
-    state_->slots[(state_->head + state_->count) % state_->slots.size()] = std::move(frame);
-    ++state_->count;
+    if (!state_->receiver_alive || state_->count >= state_->frame_slots) return false;
+    state_->push(std::move(frame));
+  }
+  state_->arrived.notify_one();
+  return true;
+}
+
+bool FrameSender::send_gone(DeviceKey device) const {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->receiver_alive) return false;
+    state_->push({.device = device, .touches = {}, .gone = true});
   }
   state_->arrived.notify_one();
   return true;
@@ -99,7 +123,7 @@ Received FrameReceiver::take(bool ready) {
   if (std::exchange(state_->woken, false)) return {ReceiveStatus::kWoken, {}};
   if (state_->count > 0) {
     Received received{ReceiveStatus::kFrame, std::move(state_->slots[state_->head])};
-    state_->slots[state_->head] = Frame();
+    state_->slots[state_->head] = DeviceFrame();
     state_->head = (state_->head + 1) % state_->slots.size();
     --state_->count;
     return received;

@@ -2,15 +2,18 @@
 // thread: 256 slots, any number of sending ends, one receiving end.
 //
 // Sending never waits: a full channel (256 frames not yet taken) or one whose receiving end is
-// gone drops the frame. Receiving waits up to a deadline on the monotonic clock, or without
-// one; a `FrameWaker` ends a wait early, without a frame (a wake that comes while nobody
-// waits ends the next wait at once, so none is lost), so that the receiver can look again at
-// what decides how it reads the frames before it takes them. When every sending end is gone and the
-// slots are empty the channel reports itself closed.
+// gone drops the frame. The notice that a device went is never dropped while the receiving end
+// lives (a full channel makes room for it): a drawing on that device would otherwise wait for
+// fingers that will never lift. It comes after every frame of that device sent before it. Receiving
+// waits up to a deadline on the monotonic clock, or without one; a `FrameWaker` ends a wait early,
+// without a frame (a wake that comes while nobody waits ends the next wait at once, so none is
+// lost), so that the receiver can look again at what decides how it reads the frames before it
+// takes them. When every sending end is gone and the slots are empty the channel reports itself
+// closed.
 //
-// Thread-safety: `FrameSender::try_send` and `FrameWaker::wake` may be called from any number
-// of threads at once, on the same object or on copies; the `FrameReceiver` belongs to one
-// thread.
+// Thread-safety: `FrameSender::try_send`, `FrameSender::send_gone` and `FrameWaker::wake` may
+// be called from any number of threads at once, on the same object or on copies; the
+// `FrameReceiver` belongs to one thread.
 #pragma once
 
 #include <chrono>
@@ -37,7 +40,10 @@ class FrameSender {
 
   // Puts the frame in a free slot. False, with the frame dropped, when the channel is full or
   // its receiving end is gone.
-  bool try_send(Frame frame) const;
+  bool try_send(DeviceFrame frame) const;
+  // Queues the notice that `device` went, also when the channel is full. False only when the
+  // receiving end is gone.
+  bool send_gone(DeviceKey device) const;
 
  private:
   std::shared_ptr<FrameChannelState> state_;
@@ -52,7 +58,7 @@ enum class ReceiveStatus {
 
 struct Received {
   ReceiveStatus status = ReceiveStatus::kTimedOut;
-  Frame frame;
+  DeviceFrame frame;
 };
 
 // Ends the receiver's wait without a frame. Keeps the channel's state alive, not its ends.

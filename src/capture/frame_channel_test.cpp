@@ -11,21 +11,25 @@ namespace {
 using std::chrono::milliseconds;
 
 // A frame that carries a number in its one finger's id.
-Frame numbered(int n) { return {TouchPoint{.x = 0.5, .y = 0.5, .size = 1.0, .id = n}}; }
+DeviceFrame numbered(int n) {
+  return {.device = 1,
+          .touches = {TouchPoint{.x = 0.5, .y = 0.5, .size = 1.0, .id = n}},
+          .gone = false};
+}
 
 std::optional<int> number_of(const Received& received) {
-  if (received.status != ReceiveStatus::kFrame) return std::nullopt;
-  return received.frame.at(0).id;
+  if (received.status != ReceiveStatus::kFrame || received.frame.gone) return std::nullopt;
+  return received.frame.touches.at(0).id;
 }
 
 TEST(FrameChannel, DeliversInOrderAndTimesOutWhenEmpty) {
   auto [sender, receiver] = make_frame_channel();
   EXPECT_TRUE(sender.try_send(numbered(1)));
-  EXPECT_TRUE(sender.try_send(Frame{}));  // empty frames are frames too
+  EXPECT_TRUE(sender.try_send(DeviceFrame{}));  // empty frames are frames too
   EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 1);
   const Received empty = receiver.receive_for(milliseconds(1));
   EXPECT_EQ(empty.status, ReceiveStatus::kFrame);
-  EXPECT_TRUE(empty.frame.empty());
+  EXPECT_TRUE(empty.frame.touches.empty());
   EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kTimedOut);
 }
 
@@ -40,6 +44,28 @@ TEST(FrameChannel, AFullChannelDropsTheNewestAndKeepsTheWaiting) {
   }
   EXPECT_EQ(receiver.receive_for(milliseconds(1)).status, ReceiveStatus::kTimedOut);
   EXPECT_TRUE(sender.try_send(numbered(1000)));  // room again
+}
+
+// A device that went while the channel was full: its notice waits after its frames, and the
+// channel takes no more frames than its slots until the receiver has made room again.
+TEST(FrameChannel, TheNoticeOfADeviceThatWentIsNeverDropped) {
+  auto [sender, receiver] = make_frame_channel(2);
+  ASSERT_TRUE(sender.try_send(numbered(1)));
+  ASSERT_TRUE(sender.try_send(numbered(2)));
+  EXPECT_TRUE(sender.send_gone(7));
+  EXPECT_FALSE(sender.try_send(numbered(3)));
+  EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 1);
+  EXPECT_FALSE(sender.try_send(numbered(3)));  // the notice still takes a slot
+  EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 2);
+  const Received notice = receiver.receive_for(milliseconds(1));
+  ASSERT_EQ(notice.status, ReceiveStatus::kFrame);
+  EXPECT_TRUE(notice.frame.gone);
+  EXPECT_EQ(notice.frame.device, 7u);
+  EXPECT_TRUE(sender.try_send(numbered(4)));
+  EXPECT_TRUE(sender.try_send(numbered(5)));
+  EXPECT_FALSE(sender.try_send(numbered(6)));
+  EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 4);
+  EXPECT_EQ(number_of(receiver.receive_for(milliseconds(1))), 5);
 }
 
 TEST(FrameChannel, ClosesWhenEverySenderIsGoneAfterTheWaitingFrames) {
@@ -58,6 +84,7 @@ TEST(FrameChannel, DropsFramesOnceTheReceiverIsGone) {
   FrameSender sender = std::move(channel.first);
   { const FrameReceiver gone = std::move(channel.second); }
   EXPECT_FALSE(sender.try_send(numbered(1)));
+  EXPECT_FALSE(sender.send_gone(1));
 }
 
 TEST(FrameChannel, WakesAWaitingReceiver) {

@@ -20,7 +20,7 @@ void HudOverlay::show_hud() {
   {
     std::lock_guard lock(mutex_);
     if (!std::exchange(cursor_hidden_, true)) cursor_->hide();
-    ++shows_;
+    ++changes_;
   }
   if (const auto monitor = window->current_monitor(); monitor && *monitor) {
     const platform::Monitor& m = **monitor;
@@ -34,6 +34,7 @@ void HudOverlay::hide_hud() {
   {
     std::lock_guard lock(mutex_);
     if (std::exchange(cursor_hidden_, false)) cursor_->show();
+    ++changes_;
   }
   if (const auto app = app_.lock()) {
     if (platform::Window* window = app->window(kHudWindow)) (void)window->hide();
@@ -46,27 +47,31 @@ void HudOverlay::hud_auto_hide(bool matched,
   hide_hud();
 }
 
-}  // namespace glidemark::capture
-
-namespace glidemark::capture {
-
-std::uint64_t HudOverlay::shows() {
+std::uint64_t HudOverlay::changes() {
   std::lock_guard lock(mutex_);
-  return shows_;
+  return changes_;
 }
 
 void HudOverlay::hud_auto_hide_after_action(
-    const ActionFailureWait& failure_within,
+    const ActionOutcomeWait& outcome_within,
     const std::function<void(std::chrono::milliseconds)>& sleep) {
-  const std::uint64_t shown = shows();
-  const std::optional<std::string> failure = failure_within(kHideAfterMatch);
-  if (failure && shows() == shown) {
-    if (const auto app = app_.lock()) {
-      (void)app->emit(kHudActionFailed, recognizer::json_string(*failure));
-    }
-    sleep(kHideAfterFailedAction);
-    if (shows() != shown) return;
+  const std::uint64_t shown = changes();
+  const std::optional<actions::ActionOutcome> outcome = outcome_within(kActionOutcomeBound);
+  if (changes() != shown) return;
+  std::string event = kHudActionStarted;
+  std::string payload = "null";
+  std::chrono::milliseconds stays = kHideAfterStartedAction;
+  if (outcome && *outcome) {
+    event = kHudActionDone;
+    stays = kHideAfterDoneAction;
+  } else if (outcome) {
+    event = kHudActionFailed;
+    payload = recognizer::json_string(outcome->error());
+    stays = kHideAfterFailedAction;
   }
+  if (const auto app = app_.lock()) (void)app->emit(event, payload);
+  sleep(stays);
+  if (changes() != shown) return;
   hide_hud();
 }
 

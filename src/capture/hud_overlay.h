@@ -3,8 +3,11 @@
 // `show_hud` brings it up, `hide_hud` takes it down and gives the cursor back, and
 // `hud_auto_hide` does the latter a moment after a recognition result. The page itself is not
 // told of the hiding; it follows the events of the capture loop and the hotkey, and of the
-// auto-hide: when a matched gesture's action fails while its result is still up, the page
-// hears "hud:action-failed" with the reason, and the overlay stays up long enough to read it.
+// auto-hide after a match, which keeps the result up while the matched gesture's action is
+// checked (at most kActionOutcomeBound) and tells the page what came of it: "hud:action-done"
+// when it was done, "hud:action-failed" with the reason when it failed (left up long enough to
+// read), or "hud:action-started" when no outcome came within the bound (it was started; whether
+// it worked is not known yet). Until one of these the page shows the action as running.
 //
 // One `HudOverlay` serves the process: its `cursor_hidden` flag keeps hiding and showing of the
 // cursor paired, so the cursor is hidden at most once however often the overlay is shown, and
@@ -26,6 +29,7 @@
 #include <optional>
 #include <string>
 
+#include "actions/action_outcome.h"
 #include "platform/app_handle.h"
 #include "platform/cursor.h"
 
@@ -34,15 +38,25 @@ namespace glidemark::capture {
 inline constexpr const char* kHudWindow = "hud";
 inline constexpr std::chrono::milliseconds kHideAfterMatch{700};
 inline constexpr std::chrono::milliseconds kHideAfterMiss{1100};
-// How long a failed action's reason stays up, from the moment it is shown.
+// The longest the result waits for its action's outcome. An action's own check takes a quarter
+// second for a shell command and up to a few seconds for an opener (one that looks for an
+// application and finds none can take two to say so); an outcome later than this is told as
+// started, not as done.
+inline constexpr std::chrono::milliseconds kActionOutcomeBound{3000};
+// How long each outcome stays up, from the moment it is shown: done as long as a match, a
+// failed action's reason long enough to be read, a started one as long as a miss.
+inline constexpr std::chrono::milliseconds kHideAfterDoneAction = kHideAfterMatch;
 inline constexpr std::chrono::milliseconds kHideAfterFailedAction{4000};
+inline constexpr std::chrono::milliseconds kHideAfterStartedAction = kHideAfterMiss;
+inline constexpr const char* kHudActionDone = "hud:action-done";
 inline constexpr const char* kHudActionFailed = "hud:action-failed";
+inline constexpr const char* kHudActionStarted = "hud:action-started";
 
-// Waits at most the given time for the matched action's failure: answers its reason as soon as
-// the action fails within that time, and nothing, after the whole time, when it succeeded, is
-// still running or there is no action.
-using ActionFailureWait =
-    std::function<std::optional<std::string>(std::chrono::milliseconds)>;
+// Waits at most the given time for the matched action's outcome: answers it as soon as it
+// arrives within that time, and nothing when none came (still running, or the action went
+// without one).
+using ActionOutcomeWait =
+    std::function<std::optional<actions::ActionOutcome>(std::chrono::milliseconds)>;
 
 class HudOverlay {
  public:
@@ -65,12 +79,13 @@ class HudOverlay {
   // the auto-hide thread started after every recognition; the wait cannot be cut short.
   void hud_auto_hide(bool matched, const std::function<void(std::chrono::milliseconds)>& sleep);
 
-  // The same after a match whose action was started: the 0.7 s are spent in `failure_within`.
-  // When the action fails within them and the overlay has not been shown again since this
-  // began (a new arm or drawing owns it then), emits "hud:action-failed" with the reason as a
-  // JSON string, waits 4 s more with `sleep` and hides the overlay unless it was shown again
-  // meanwhile (whoever showed it hides it).
-  void hud_auto_hide_after_action(const ActionFailureWait& failure_within,
+  // After a match whose action was started: waits for its outcome with `outcome_within`, at
+  // most kActionOutcomeBound, then emits "hud:action-done" (no payload), "hud:action-failed"
+  // (the reason as a JSON string) or, with no outcome, "hud:action-started" (no payload), waits
+  // with `sleep` for as long as that outcome stays up, and hides the overlay. When the overlay
+  // was shown or hidden by anyone else meanwhile (a new arm or drawing owns it, or it was
+  // cancelled), it stops there: it neither tells the page nor hides the overlay.
+  void hud_auto_hide_after_action(const ActionOutcomeWait& outcome_within,
                                   const std::function<void(std::chrono::milliseconds)>& sleep);
 
  private:
@@ -83,10 +98,10 @@ class HudOverlay {
   std::mutex mutex_;
   // Guarded by mutex_: true while this overlay has hidden the cursor.
   bool cursor_hidden_ = false;
-  // Guarded by mutex_: how often the overlay has been shown.
-  std::uint64_t shows_ = 0;
+  // Guarded by mutex_: how often the overlay has been shown or hidden.
+  std::uint64_t changes_ = 0;
 
-  std::uint64_t shows();
+  std::uint64_t changes();
 };
 
 }  // namespace glidemark::capture

@@ -109,49 +109,97 @@ TEST_F(HudOverlayTest, AutoHideWaitsLongerAfterAMiss) {
   EXPECT_EQ(cursor_->calls(), (Calls{"hide", "show", "hide", "show"}));
 }
 
-// After a match with an action: what the overlay is told and how long it stays up, by what the
-// action's outcome is and whether a new arm or drawing showed the overlay in between.
-TEST_F(HudOverlayTest, AFailedActionIsShownAndKeepsTheOverlayUpWhileTheResultIsStillShowing) {
+// After a match: the result stays up while the action is checked, and the page is told what
+// came of it. Time is driven: the outcome arrives `at` after the result, and the overlay's wait
+// answers it only when that is within the time it waits.
+TEST_F(HudOverlayTest, TheResultWaitsForItsActionsOutcomeUpToTheBound) {
   using std::chrono::milliseconds;
+  using platform::testing::EmittedEvent;
+  const actions::ActionOutcome done = "Opened https://example.com";
+  const actions::ActionOutcome failed = std::unexpected("Couldn't open it: no handler.");
+  const EmittedEvent told_done{"hud:action-done", "null"};
+  const EmittedEvent told_failed{"hud:action-failed", R"("Couldn't open it: no handler.")"};
+  const EmittedEvent told_started{"hud:action-started", "null"};
   struct Case {
     const char* name;
-    std::optional<std::string> failure;  // what the action's outcome tells within the wait
-    bool shown_again_while_waiting;      // a new arm before the failure is known
-    bool shown_again_while_reading;      // a new arm while the reason is up
-    std::vector<platform::testing::EmittedEvent> events;
-    std::vector<milliseconds> sleeps;
-    bool hidden;
+    std::optional<actions::ActionOutcome> outcome;  // none: the action never answers
+    milliseconds at;
+    std::vector<EmittedEvent> events;
+    milliseconds up;  // how long the overlay stays up after the result
   };
   const Case cases[] = {
-      {"succeeded or still running", std::nullopt, false, false, {}, {}, true},
-      {"failed", "The command failed.", false, false,
-       {{"hud:action-failed", R"("The command failed.")"}}, {milliseconds(4000)}, true},
-      {"failed after a new arm", "The command failed.", true, false, {}, {}, true},
-      {"failed, then a new arm", "The command failed.", false, true,
-       {{"hud:action-failed", R"("The command failed.")"}}, {milliseconds(4000)}, false},
+      {"done at once", done, milliseconds(2), {told_done}, milliseconds(702)},
+      {"failed at once", failed, milliseconds(2), {told_failed}, milliseconds(4002)},
+      {"failed after 1.5 s", failed, milliseconds(1500), {told_failed}, milliseconds(5500)},
+      {"done after 1.5 s", done, milliseconds(1500), {told_done}, milliseconds(2200)},
+      {"failed just within the bound", failed, milliseconds(3000), {told_failed}, milliseconds(7000)},
+      {"failed after the bound", failed, milliseconds(3001), {told_started}, milliseconds(4100)},
+      {"done after the bound", done, milliseconds(4500), {told_started}, milliseconds(4100)},
+      {"no outcome", std::nullopt, milliseconds(0), {told_started}, milliseconds(4100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     app_->clear();
     overlay_.show_hud();
-    std::vector<milliseconds> asked;
-    std::vector<milliseconds> sleeps;
+    milliseconds now{0};
+    std::optional<milliseconds> hidden_at;
     overlay_.hud_auto_hide_after_action(
-        [&](milliseconds wait) {
-          asked.push_back(wait);
-          EXPECT_TRUE(hud_visible());
-          if (c.shown_again_while_waiting) overlay_.show_hud();
-          return c.failure;
+        [&](milliseconds wait) -> std::optional<actions::ActionOutcome> {
+          EXPECT_TRUE(app_->events().empty());  // nothing is told before the outcome
+          if (c.outcome && c.at <= wait) {
+            now += c.at;
+            return c.outcome;
+          }
+          now += wait;
+          return std::nullopt;
         },
         [&](milliseconds wait) {
-          EXPECT_TRUE(hud_visible());  // the reason stays up while it is read
-          sleeps.push_back(wait);
-          if (c.shown_again_while_reading) overlay_.show_hud();
+          EXPECT_TRUE(hud_visible());  // the outcome stays up while it is read
+          now += wait;
         });
-    EXPECT_EQ(asked, std::vector{milliseconds(700)});
+    if (!hud_visible()) hidden_at = now;
     EXPECT_EQ(app_->events(), c.events);
-    EXPECT_EQ(sleeps, c.sleeps);
-    EXPECT_EQ(hud_visible(), !c.hidden);
+    EXPECT_EQ(hidden_at, c.up);
+  }
+}
+
+// Whoever shows or hides the overlay while a result waits for its action owns it from then on:
+// the outcome is not told to a page that shows another drawing or none, and the overlay is
+// left as they left it.
+TEST_F(HudOverlayTest, AnOverlayShownOrHiddenMeanwhileIsLeftToWhoeverDidIt) {
+  using std::chrono::milliseconds;
+  const actions::ActionOutcome failed = std::unexpected("The command failed.");
+  struct Case {
+    const char* name;
+    bool while_waiting;  // during the wait for the outcome, else while the outcome is up
+    bool shown;          // shown again (a new arm), else hidden (cancelled)
+    std::vector<platform::testing::EmittedEvent> events;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"armed again before the outcome", true, true, {}, true},
+      {"cancelled before the outcome", true, false, {}, false},
+      {"armed again while the reason is up", false, true,
+       {{"hud:action-failed", R"("The command failed.")"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_->clear();
+    overlay_.show_hud();
+    auto meanwhile = [&] { c.shown ? overlay_.show_hud() : overlay_.hide_hud(); };
+    int sleeps = 0;
+    overlay_.hud_auto_hide_after_action(
+        [&](milliseconds) -> std::optional<actions::ActionOutcome> {
+          if (c.while_waiting) meanwhile();
+          return failed;
+        },
+        [&](milliseconds) {
+          ++sleeps;
+          if (!c.while_waiting) meanwhile();
+        });
+    EXPECT_EQ(app_->events(), c.events);
+    EXPECT_EQ(sleeps, c.while_waiting ? 0 : 1);
+    EXPECT_EQ(hud_visible(), c.visible);
     overlay_.hide_hud();
   }
 }

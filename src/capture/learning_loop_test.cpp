@@ -160,11 +160,12 @@ TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLea
   runtime_->arm();
   Instant now = MonotonicClock::now();
   for (const auto& p : vee(0.5)) {  // scores 0.943: learned
-    const Frame touch = testing::finger(p.x, p.y);
+    const DeviceFrame touch{
+        .device = testing::kTouchpad, .touches = testing::finger(p.x, p.y), .gone = false};
     loop.pass(&touch, now);
     now += milliseconds(8);
   }
-  const Frame lifted{};
+  const DeviceFrame lifted{.device = testing::kTouchpad, .touches = {}, .gone = false};
   loop.pass(&lifted, now);
   loop.pass(nullptr, now + milliseconds(120));
 

@@ -26,7 +26,7 @@ struct DeviceWatch {
   MTRegisterContactFrameCallbackFn register_callback = nullptr;
   MTDeviceStartFn start_device = nullptr;
   MTContactFrameCallback callback = nullptr;
-  DeviceCountChanged changed;
+  DeviceChanged changed;
 
   // Guarded by mutex.
   std::mutex mutex;
@@ -44,7 +44,7 @@ void on_device_change(void* context, MTDeviceRef device, std::int32_t present) {
   } else if (watch->present.erase(device) == 0) {
     return;
   }
-  watch->changed(watch->present.size());
+  watch->changed({.device = device, .present = present != 0, .count = watch->present.size()});
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ MTDeviceWatchFn resolve_mt_device_watch(void* library) {
 }
 
 Result<std::size_t> start_multitouch(const std::string& path, MTContactFrameCallback callback,
-                                     DeviceCountChanged changed) {
+                                     DeviceChanged changed) {
   auto library = load_multitouch_library(path);
   if (!library) return std::unexpected("MultitouchSupport unavailable: " + library.error());
   auto create_list = resolve_mt_device_create_list(library->get());

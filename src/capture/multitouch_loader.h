@@ -49,11 +49,18 @@ inline constexpr const char* kNoMultitouchDevices = "no multitouch devices found
 // none, as other builds of the framework do not.
 [[nodiscard]] MTDeviceWatchFn resolve_mt_device_watch(void* library);
 
-// Told the number of devices present each time a device appears or goes after the start, on
-// a thread of the framework's. The calls come one at a time, in the order of the changes,
-// while the watch's own lock is held (so a count never overtakes a later one): the callee
-// takes only locks of its own and never calls into the framework.
-using DeviceCountChanged = std::function<void(std::size_t present)>;
+// A device that appeared or went after the start, and the number of devices present then.
+struct DeviceChange {
+  MTDeviceRef device = nullptr;
+  bool present = false;  // false: the device went and delivers no more frames
+  std::size_t count = 0;
+};
+
+// Told of each device that appears or goes after the start, on a thread of the framework's.
+// The calls come one at a time, in the order of the changes, while the watch's own lock is
+// held (so a count never overtakes a later one): the callee takes only locks of its own and
+// never calls into the framework. A device that went is told after its last frame.
+using DeviceChanged = std::function<void(const DeviceChange& change)>;
 
 // Loads the framework at `path`, registers `callback` on every device of its list and starts
 // each device (registration and start of one device before the next is taken), and answers
@@ -65,12 +72,12 @@ using DeviceCountChanged = std::function<void(std::size_t present)>;
 // device is started.
 //
 // When the framework has a device watch and `changed` is given, a device that appears later
-// is registered and started as a listed one and `changed` is told the new count, as it is
-// when a device goes; the library then stays loaded also after "no multitouch devices found",
+// is registered and started as a listed one and `changed` is told of it and the new count, as
+// it is when a device goes; the library then stays loaded also after "no multitouch devices found",
 // so a touchpad connected later is still read. Without a watch nothing changes after the
 // start.
 [[nodiscard]] Result<std::size_t> start_multitouch(const std::string& path,
                                                    MTContactFrameCallback callback,
-                                                   DeviceCountChanged changed = {});
+                                                   DeviceChanged changed = {});
 
 }  // namespace glidemark::capture

@@ -98,8 +98,12 @@ Result<std::string> start_capture_with(FrameSenderCell& cell, const std::string&
                                                     std::move(report));
   // The watch keeps the progress only when the framework has one; otherwise it goes with the
   // start, and with it the services of a failed start.
-  auto devices = start_multitouch(library_path, callback,
-                                  [progress](std::size_t count) { progress->devices_changed(count); });
+  auto devices =
+      start_multitouch(library_path, callback, [&cell, progress](const DeviceChange& change) {
+        // The notice first: a drawing on the device that went ends before anything else is said.
+        if (!change.present) deliver_device_gone(cell, change.device);
+        progress->devices_changed(change.count);
+      });
   return progress->finish_start(std::move(devices), privacy);
 }
 

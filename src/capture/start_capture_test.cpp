@@ -71,9 +71,9 @@ class Script {
 
 // The frame callback of a test's own cell, for a framework that calls a plain function.
 FrameSenderCell* test_cell = nullptr;
-std::int32_t on_test_cell_frame(MTDeviceRef, const void* contacts, std::int32_t count, double,
-                                std::int32_t) {
-  deliver_contacts(*test_cell, contacts, count);
+std::int32_t on_test_cell_frame(MTDeviceRef device, const void* contacts, std::int32_t count,
+                                double, std::int32_t) {
+  deliver_contacts(*test_cell, device, contacts, count);
   return 0;
 }
 
@@ -216,7 +216,8 @@ TEST_F(StartCaptureTest, NoDeviceWithAnUnreadableTouchpadSaysHowToGetTheRight) {
 }
 
 // A framework that watches its devices: the program started with none reads the one that
-// comes, says so each time the count changes, and is still running when the last one went.
+// comes, says so each time the count changes, cancels the drawing on the one that goes, and is
+// still running when the last one went.
 TEST_F(StartCaptureTest, TouchpadsThatComeAndGoChangeTheOutcome) {
   Script watched(kScriptedWatch);
   watched.devices({});
@@ -236,10 +237,21 @@ TEST_F(StartCaptureTest, TouchpadsThatComeAndGoChangeTheOutcome) {
   ASSERT_EQ(watched.connect(true), 0);
   EXPECT_EQ(watched.play(0, {touching(4, 0.25f, 0.75f)}), 0);
   EXPECT_EQ(wait_for_events(2), (Names{"hud:begin", "hud:point"}));
+  // It goes with the finger down: the drawing is cancelled and the overlay goes down.
   ASSERT_EQ(watched.connect(false), 0);
+  EXPECT_EQ(wait_for_events(3), (Names{"hud:begin", "hud:point", "hud:cancel"}));
+  EXPECT_FALSE(hud_visible());
   ASSERT_EQ(watched.connect(true), 0);  // it comes back (a resume): a new device
-  EXPECT_EQ(watched.play(1, {touching(4, 0.5f, 0.5f)}), 0);
-  EXPECT_EQ(wait_for_events(3), (Names{"hud:begin", "hud:point", "hud:point"}));
+  // Its first frames, a finger down and then none, end nothing and start nothing unarmed.
+  EXPECT_EQ(watched.play(1, {touching(5, 0.9f, 0.9f)}), 0);
+  EXPECT_EQ(watched.play(1, {}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // they are taken unarmed
+  EXPECT_EQ(names().size(), 3u);
+  runtime_->arm();
+  EXPECT_EQ(watched.play(1, {touching(6, 0.5f, 0.5f)}), 0);
+  EXPECT_EQ(wait_for_events(5),
+            (Names{"hud:begin", "hud:point", "hud:cancel", "hud:begin", "hud:point"}));
+  EXPECT_EQ(app_->events()[4].payload_json, R"({"x":0.5,"y":0.5})");
 
   EXPECT_EQ(reports, (std::vector<std::string>{"start: no multitouch devices found",
                                                "change: 1 multitouch device(s)",

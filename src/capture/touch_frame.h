@@ -19,4 +19,16 @@ struct TouchPoint {
 // The fingers of one moment; empty when no finger is down.
 using Frame = std::vector<TouchPoint>;
 
+// Which touchpad a frame came from: the framework's handle of the device, as a number. Only
+// compared; a device that comes back after it went is a new device with a new handle.
+using DeviceKey = std::uintptr_t;
+
+// What travels from the devices to the capture thread: a frame of one device, or the notice
+// that the device went (`gone`, with no touches), after which no frame of it comes.
+struct DeviceFrame {
+  DeviceKey device = 0;
+  Frame touches;
+  bool gone = false;
+};
+
 }  // namespace glidemark::capture

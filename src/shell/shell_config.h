@@ -42,6 +42,11 @@ struct WindowSettings {
   bool always_on_top = false;
   bool visible_on_all_workspaces = false;
   bool skip_taskbar = false;
+  // A surface that no window manager frames, moves or focuses (on X11 an override-redirect
+  // window): it stays where the program puts it, lies above the windows of the desktop from its
+  // showing on, shows on every workspace and never takes the keyboard focus. A window manager
+  // ignores the hints above for it.
+  bool unmanaged = false;
 };
 
 // An RGBA image, 8 bits per channel, rows top to bottom without padding.

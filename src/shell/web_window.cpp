@@ -107,7 +107,8 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
       scheme_(setup.scheme),
       invoke_key_(setup.invoke_key),
       automation_(setup.automation) {
-  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  // GTK makes a popup an override-redirect window, which no window manager manages.
+  window_ = GTK_WINDOW(gtk_window_new(settings.unmanaged ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL));
   configure_window(window_, settings);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);

@@ -21,6 +21,7 @@ import { hotkeyLabel } from "../shared/keys";
 import type { Point, Settings } from "../shared/records";
 import { surfaceAspect } from "../shared/surface";
 import { applyTheme } from "../shared/theme";
+import { followCaptureError } from "./follow-status";
 import { hudNeedsRender, hudReducer, hudTone, initialHudState, type HudEvent, type HudResult } from "./hud-state";
 import { ResultCard } from "./result-card";
 
@@ -66,15 +67,17 @@ export function HudApp() {
       ["hud:point", (point: Point) => apply({ type: "point", point })],
       ["hud:lift", () => apply({ type: "lift" })],
       ["hud:result", (result: HudResult) => apply({ type: "result", result })],
+      ["hud:action-done", () => apply({ type: "action-done" })],
       ["hud:action-failed", (reason: string) => apply({ type: "action-failed", reason })],
+      ["hud:action-started", () => apply({ type: "action-started" })],
       ["hud:cancel", () => apply({ type: "cancel" })],
       ["settings:changed", takeSettings],
       ["window:visible", takeWindow],
     ]);
     // Until it answers, the default shortcut shows and no theme is applied.
     api.getSettings().then(takeSettings, () => {});
-    // Capture starts or fails once, before any page loads: the status read now stays true.
-    api.getStatus().then((status) => apply({ type: "status", captureError: status.capture_error }), () => {});
+    // Touchpads come and go while the program runs: the status follows them.
+    const stopStatus = followCaptureError((captureError) => apply({ type: "status", captureError }));
     const takeVisibility = () => {
       if (document.visibilityState === "visible") apply({ type: "window-shown" });
     };
@@ -82,6 +85,7 @@ export function HudApp() {
     document.addEventListener("visibilitychange", takeVisibility);
     return () => {
       document.removeEventListener("visibilitychange", takeVisibility);
+      stopStatus();
       stop();
     };
   }, []);
@@ -91,6 +95,7 @@ export function HudApp() {
   const points = shown ? state.current.points : noPoints;
   const breaks = shown ? state.current.breaks : noBreaks;
   const result = shown ? state.current.result : null;
+  const action = shown ? state.current.action : null;
   const invitation = points.length === 0 && !result;
   return (
     <div className="fixed inset-0 flex items-center justify-center">
@@ -132,7 +137,7 @@ export function HudApp() {
           </StrokeCanvas>
           {/* The card's place, 12 px from the surface's edges: it comes and goes over opaque ground. */}
           <div className="absolute inset-x-[2px] bottom-[2px]">
-            {result && <ResultCard result={result} actionFailure={shown ? state.current.actionFailure : null} />}
+            {result && <ResultCard result={result} action={action} />}
           </div>
         </div>
       </div>

@@ -36,22 +36,33 @@ describe("hudReducer", () => {
     expect(shownAgain.result).toEqual(miss);
   });
 
-  it("takes an action's failure only for the matched result on show, and clears it with the next drawing", () => {
+  it("holds a match's action as running until its outcome is told, and takes only the first outcome", () => {
     const match: MatchResult = { matched: true, binding_id: "b", name: "Lock", score: 1, action_summary: "Lock screen" };
-    const failed: HudEvent = { type: "action-failed", reason: "Locking isn't available on this desktop." };
-    const shown = play([{ type: "armed" }, point(0.1), { type: "result", result: match }, failed]);
-    expect(shown.actionFailure).toBe("Locking isn't available on this desktop.");
-    expect(hudNeedsRender(play([{ type: "armed" }, point(0.1), { type: "result", result: match }]), shown)).toBe(true);
-    for (const next of [{ type: "armed" }, { type: "begin" }, { type: "cancel" }, { type: "result", result: match }] as HudEvent[]) {
-      expect(play([next], shown).actionFailure).toBeNull();
-    }
-    // A report with no matched result up (a miss, a new drawing, a hidden panel) is dropped.
-    for (const before of [
-      [{ type: "armed" }, { type: "result", result: miss }],
-      [{ type: "armed" }, point(0.1)],
-      [{ type: "armed" }, { type: "result", result: match }, { type: "cancel" }],
-    ] as HudEvent[][]) {
-      expect(play([...before, failed]).actionFailure).toBeNull();
+    const running = play([{ type: "armed" }, point(0.1), { type: "result", result: match }]);
+    expect(running.action).toEqual({ state: "running" });
+    expect(play([{ type: "result", result: miss }], running).action).toBeNull();
+    const told: [HudEvent, HudState["action"]][] = [
+      [{ type: "action-done" }, { state: "done" }],
+      [{ type: "action-started" }, { state: "started" }],
+      [{ type: "action-failed", reason: "Locking isn't available on this desktop." }, { state: "failed", reason: "Locking isn't available on this desktop." }],
+    ];
+    for (const [event, action] of told) {
+      const after = play([event], running);
+      expect(after.action).toEqual(action);
+      expect(hudNeedsRender(running, after)).toBe(true);
+      // A second report changes nothing: the first outcome told stands.
+      for (const [other] of told) expect(play([other], after).action).toEqual(action);
+      for (const next of [{ type: "armed" }, { type: "begin" }, { type: "cancel" }] as HudEvent[]) {
+        expect(play([next], after).action).toBeNull();
+      }
+      // A report with no matched result up (a miss, a new drawing, a hidden panel) is dropped.
+      for (const before of [
+        [{ type: "armed" }, { type: "result", result: miss }],
+        [{ type: "armed" }, point(0.1)],
+        [{ type: "armed" }, { type: "result", result: match }, { type: "cancel" }],
+      ] as HudEvent[][]) {
+        expect(play([...before, event]).action).toBeNull();
+      }
     }
   });
 

@@ -7,18 +7,28 @@ import type { MatchResult, Point, Settings } from "../shared/records";
 /** A result as "hud:result" brings it: with the threshold of the gesture it names (null: none). */
 export type HudResult = MatchResult & { threshold?: number | null };
 
+/**
+ * What is known of a matched gesture's action: running until the capture side tells what came
+ * of it within its bound (done, or failed and why), or that none came in time (started).
+ */
+export type ActionProgress =
+  | { state: "running" }
+  | { state: "done" }
+  | { state: "started" }
+  | { state: "failed"; reason: string };
+
 export interface HudState {
   /** The points of the drawing so far, in the order received. */
   points: Point[];
   /** Where a further stroke of the drawing begins (indices into points). */
   breaks: number[];
   result: HudResult | null;
-  /** Why the matched gesture's action failed, when that was known while the result showed. */
-  actionFailure: string | null;
+  /** The matched result's action (null: no matched result). */
+  action: ActionProgress | null;
   shown: boolean;
   /** The global shortcut, named in the cancel hint. */
   hotkey: string;
-  /** Why trackpad capture did not start: shown instead of the invitation to draw. */
+  /** Why no trackpad can be read now: shown instead of the invitation to draw. */
   captureError: string | null;
 }
 
@@ -32,17 +42,19 @@ export type HudEvent =
   | { type: "point"; point: Point }
   | { type: "lift" }
   | { type: "result"; result: HudResult }
+  | { type: "action-done" }
   | { type: "action-failed"; reason: string }
+  | { type: "action-started" }
   | { type: "cancel" }
   | { type: "settings"; settings: Settings }
-  /** The program's status, read once at start: capture starts (or fails) before the page loads. */
+  /** The program's status, read at start and whenever it changes (touchpads come and go). */
   | { type: "status"; captureError: string | null };
 
 export const initialHudState: HudState = {
   points: [],
   breaks: [],
   result: null,
-  actionFailure: null,
+  action: null,
   shown: false,
   hotkey: "Alt+Space",
   captureError: null,
@@ -52,7 +64,7 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
   switch (event.type) {
     case "armed":
     case "begin":
-      return { ...state, shown: true, points: [], breaks: [], result: null, actionFailure: null };
+      return { ...state, shown: true, points: [], breaks: [], result: null, action: null };
     case "window-shown":
       // The window is shown only together with "hud:armed" or "hud:begin". Shown while the panel
       // is hidden, the page missed that event: it was sent before the page could listen, as
@@ -60,7 +72,7 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
       // event came first and the drawing may have begun: nothing to do.
       return state.shown
         ? state
-        : { ...state, shown: true, points: [], breaks: [], result: null, actionFailure: null };
+        : { ...state, shown: true, points: [], breaks: [], result: null, action: null };
     case "point":
       // Kept even while hidden: the next reset clears it.
       return { ...state, points: [...state.points, event.point] };
@@ -69,13 +81,23 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
       return state.breaks.at(-1) === at ? state : { ...state, breaks: [...state.breaks, at] };
     }
     case "result":
-      return { ...state, result: event.result, actionFailure: null };
+      // A match's action has started; nothing is known of it yet.
+      return { ...state, result: event.result, action: event.result.matched ? { state: "running" } : null };
+    case "action-done":
     case "action-failed":
-      // Only the matched result on show has an action; a late report finds none and is dropped.
-      return state.shown && state.result?.matched ? { ...state, actionFailure: event.reason } : state;
+    case "action-started": {
+      // Only the running action of the matched result on show is told; a late report finds
+      // none (a miss, a new drawing, a hidden panel, an outcome already told) and is dropped.
+      if (!state.shown || !state.result?.matched || state.action?.state !== "running") return state;
+      const action: ActionProgress =
+        event.type === "action-failed"
+          ? { state: "failed", reason: event.reason }
+          : { state: event.type === "action-done" ? "done" : "started" };
+      return { ...state, action };
+    }
     case "cancel":
     case "window-hidden":
-      return { ...state, shown: false, points: [], breaks: [], result: null, actionFailure: null };
+      return { ...state, shown: false, points: [], breaks: [], result: null, action: null };
     case "settings":
       return { ...state, hotkey: event.settings.hotkey };
     case "status":
@@ -93,7 +115,7 @@ export function hudNeedsRender(before: HudState, after: HudState): boolean {
   return (
     before.shown !== after.shown ||
     before.result !== after.result ||
-    before.actionFailure !== after.actionFailure ||
+    before.action !== after.action ||
     before.hotkey !== after.hotkey ||
     before.captureError !== after.captureError ||
     (before.points.length === 0) !== (after.points.length === 0)

@@ -27,7 +27,7 @@ function hiddenWindow() {
 
 const page = usePage(() => distPage("hud.html"), {}, (p) => p.addInitScript(hiddenWindow));
 
-const listening = () => expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(9);
+const listening = () => expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(12);
 const emit = (event: string, payload?: unknown) =>
   page().evaluate(([e, p]) => window.__fakeShell.emit(e as string, p), [event, payload] as const);
 

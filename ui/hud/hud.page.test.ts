@@ -64,7 +64,7 @@ const settled = () =>
   );
 
 async function armed() {
-  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(9);
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(12);
   await emit("hud:armed");
   await page().getByText("Draw your gesture").waitFor();
 }
@@ -130,6 +130,29 @@ describe("the result", () => {
     await emit("hud:armed");
     await page().getByText("Circle", { exact: true }).waitFor({ state: "detached" });
     expect(await surface()).toEqual(drawing);
+  });
+
+  it("shows a match's action as running, without the tick, until it is told done, and as started when no outcome came in time", async () => {
+    const tick = () => page().getByText("✓").count();
+    for (const [told, line] of [
+      ["hud:action-done", "Window overview"],
+      ["hud:action-started", "Started, still running"],
+    ] as const) {
+      await armed();
+      await draw(zigzag.slice(0, 5));
+      await emit("hud:result", matched);
+      await page().getByText("Window overview").waitFor();
+      await settled();
+      expect(await tick()).toBe(0);
+      expect(await page().getByText("87%").isVisible()).toBe(true);
+      await emit(told);
+      await page().getByText(line).waitFor();
+      expect(await tick()).toBe(told === "hud:action-done" ? 1 : 0);
+      // A later report changes nothing: the outcome told stands.
+      await emit("hud:action-failed", "Too late.");
+      await page().evaluate(() => new Promise(requestAnimationFrame));
+      expect(await page().getByText("Matched, but its action failed").count()).toBe(0);
+    }
   });
 
   it("says that a matched gesture's action failed, and why, in place of what it runs", async () => {

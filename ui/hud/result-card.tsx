@@ -1,56 +1,79 @@
 // The card under the overlay's drawing once it is recognised: the matched gesture with its
-// score (and, when its action failed, that and why), or the closest one with a small meter in
-// the tone its score has against that gesture's threshold, or that nothing matched. It fades in
-// where it stands, and goes at once when the next drawing begins.
+// score and what is known of its action (running, with what it runs; done, with the tick; failed,
+// and why; or started, when its outcome did not come in time), or the closest one with a small
+// meter in the tone its score has against that gesture's threshold, or that nothing matched. It
+// fades in where it stands, and goes at once when the next drawing begins.
 
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
 import { springTiming } from "../shared/spring";
-import type { HudResult } from "./hud-state";
+import type { ActionProgress, HudResult } from "./hud-state";
 
 const spring = springTiming(480, 30);
 
 export interface ResultCardProps {
   result: HudResult;
-  actionFailure: string | null;
+  /** The matched result's action; a match without it counts as running. */
+  action: ActionProgress | null;
 }
 
-export function ResultCard({ result, actionFailure }: ResultCardProps) {
+export function ResultCard({ result, action }: ResultCardProps) {
   return (
     <div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20)] px-4 py-3"
       style={{ animation: `card-enter ${spring.durationMs}ms ${spring.easing} both` }}
     >
-      {result.matched ? <Matched result={result} actionFailure={actionFailure} /> : <Missed result={result} />}
+      {result.matched ? <Matched result={result} action={action ?? { state: "running" }} /> : <Missed result={result} />}
     </div>
   );
 }
 
-function Matched({ result, actionFailure }: { result: MatchResult; actionFailure: string | null }) {
-  const failed = actionFailure !== null;
+const disc = "flex size-8 shrink-0 items-center justify-center rounded-full text-[15px]";
+
+// Only a done action has the tick.
+function ActionDisc({ state }: { state: ActionProgress["state"] }) {
+  switch (state) {
+    case "running":
+      return (
+        <div className={`${disc} bg-white/10`} aria-hidden="true">
+          <div className="size-3.5 animate-spin rounded-full border-2 border-white/20 border-t-white/75" />
+        </div>
+      );
+    case "done":
+      return <div className={`${disc} bg-[rgb(52_211_153/0.2)] text-[rgb(110_231_183)]`}>✓</div>;
+    case "started":
+      return <div className={`${disc} bg-white/10 text-white/60`}>…</div>;
+    case "failed":
+      return <div className={`${disc} bg-[rgb(248_113_113/0.2)] font-bold text-[rgb(252_165_165)]`}>!</div>;
+  }
+}
+
+function ActionLine({ result, action }: { result: MatchResult; action: ActionProgress }) {
+  switch (action.state) {
+    case "running":
+    case "done":
+      return <div className="truncate text-[12px] text-white/50">{result.action_summary}</div>;
+    case "started":
+      return <div className="truncate text-[12px] font-medium text-white/65">Started, still running</div>;
+    case "failed":
+      return <div className="truncate text-[12px] font-medium text-[rgb(252_165_165)]">Matched, but its action failed</div>;
+  }
+}
+
+function Matched({ result, action }: { result: MatchResult; action: ActionProgress }) {
   return (
     <div>
       <div className="flex items-center gap-3">
-        {failed ? (
-          <div className="flex size-8 shrink-0 items-center justify-center rounded-full bg-[rgb(248_113_113/0.2)] text-[15px] font-bold text-[rgb(252_165_165)]">
-            !
-          </div>
-        ) : (
-          <div className="flex size-8 shrink-0 items-center justify-center rounded-full bg-[rgb(52_211_153/0.2)] text-[15px] text-[rgb(110_231_183)]">
-            ✓
-          </div>
-        )}
+        <ActionDisc state={action.state} />
         <div className="min-w-0 flex-1">
           <div className="truncate text-[14px] font-semibold text-white">{result.name}</div>
-          {failed ? (
-            <div className="truncate text-[12px] font-medium text-[rgb(252_165_165)]">Matched, but its action failed</div>
-          ) : (
-            <div className="truncate text-[12px] text-white/50">{result.action_summary}</div>
-          )}
+          <ActionLine result={result} action={action} />
         </div>
         <div className="shrink-0 text-[13px] font-semibold text-white/40">{Math.round(result.score * 100)}%</div>
       </div>
-      {failed && <div className="mt-2 line-clamp-3 break-words text-[12.5px] text-white/75">{actionFailure}</div>}
+      {action.state === "failed" && (
+        <div className="mt-2 line-clamp-3 break-words text-[12.5px] text-white/75">{action.reason}</div>
+      )}
     </div>
   );
 }

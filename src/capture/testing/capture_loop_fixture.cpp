@@ -46,11 +46,22 @@ CaptureServices CaptureLoopTest::services() {
   };
 }
 
-void CaptureLoopTest::frame(const Frame& f, milliseconds time) { loop_.pass(&f, t0_ + time); }
+void CaptureLoopTest::frame(const Frame& f, milliseconds time, DeviceKey device) {
+  const DeviceFrame received{.device = device, .touches = f, .gone = false};
+  loop_.pass(&received, t0_ + time);
+}
 
 void CaptureLoopTest::idle(milliseconds time) { loop_.pass(nullptr, t0_ + time); }
 
-void CaptureLoopTest::frame_at(const Frame& f, Instant now) { loop_.pass(&f, now); }
+void CaptureLoopTest::frame_at(const Frame& f, Instant now) {
+  const DeviceFrame received{.device = kTouchpad, .touches = f, .gone = false};
+  loop_.pass(&received, now);
+}
+
+void CaptureLoopTest::gone(DeviceKey device, milliseconds time) {
+  const DeviceFrame received{.device = device, .touches = {}, .gone = true};
+  loop_.pass(&received, t0_ + time);
+}
 
 void CaptureLoopTest::idle_at(Instant now) { loop_.pass(nullptr, now); }
 

@@ -22,6 +22,9 @@ namespace glidemark::capture::testing {
 using std::chrono::milliseconds;
 using Names = std::vector<std::string>;
 
+// The device of the fixture's frames, unless a test names another.
+inline constexpr DeviceKey kTouchpad = 1;
+
 // A frame with one finger.
 [[nodiscard]] Frame finger(double x, double y, std::int32_t id = 1);
 
@@ -36,11 +39,13 @@ class CaptureLoopTest : public store::testing::StoreTest {
 
   CaptureServices services();
 
-  // One pass with a frame, or with none (the wait timed out), at `t0` + `time`.
-  void frame(const Frame& f, milliseconds time);
+  // One pass with a frame of `device`, or with none (the wait timed out), at `t0` + `time`.
+  void frame(const Frame& f, milliseconds time, DeviceKey device = kTouchpad);
   void idle(milliseconds time);
   void frame_at(const Frame& f, Instant now);
   void idle_at(Instant now);
+  // One pass with the notice that `device` went.
+  void gone(DeviceKey device, milliseconds time);
 
   // One frame per point, `step` apart from `start`, with finger `id`; answers the time of
   // the last frame.

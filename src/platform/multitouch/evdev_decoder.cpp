@@ -18,15 +18,9 @@ float scaled(std::int32_t raw, AxisRange range) {
   return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
-void widen_range_always(AxisRange& range, std::int32_t value) {
+void widen_range(AxisRange& range, std::int32_t value) {
   range.minimum = std::min(range.minimum, value);
   range.maximum = std::max(range.maximum, value);
-}
-
-// A range grows to hold a value only when it is a real range: a degenerate axis tells nothing
-// of where the device's values lie, and stays so.
-void widen_range(AxisRange& range, std::int32_t value) {
-  if (range.maximum > range.minimum) widen_range_always(range, value);
 }
 
 // Computed wide: a device may report any value, the extremes included.
@@ -41,10 +35,20 @@ bool is_finger(const SlotState& slot) {
 
 }  // namespace
 
+AxisRange with_overrun_room(AxisRange range) {
+  if (range.maximum <= range.minimum) return range;
+  // Computed wide and kept within the 32-bit values a device can report.
+  const std::int64_t room =
+      (static_cast<std::int64_t>(range.maximum) - static_cast<std::int64_t>(range.minimum)) / 16;
+  const auto limit = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  };
+  return {limit(range.minimum - room), limit(range.maximum + room)};
+}
+
 EvdevDecoder::EvdevDecoder(const TouchpadAxes& axes)
     : axes_(axes),
-      x_range_(axes.x),
-      y_range_(axes.y),
       slots_(static_cast<std::size_t>(std::clamp(axes.slot_count, 0, kMaxSlots))),
       current_slot_(axes.current_slot) {
   frame_.reserve(slots_.size() + 5);
@@ -71,9 +75,7 @@ EvdevDecoder::Fed EvdevDecoder::feed(const InputEvent& event) {
     return Fed::kFrame;
   }
   if (dropping_) return Fed::kNothing;
-  if (event.type == EV_KEY && event.code == BTN_TOUCH && event.value == 0) {
-    end_all_contacts();
-  } else if (event.type == EV_KEY) {
+  if (event.type == EV_KEY) {
     handle_tool_key(event.code, event.value);
   } else if (event.type == EV_ABS) {
     handle_abs(event.code, event.value);
@@ -90,7 +92,6 @@ void EvdevDecoder::resync(const std::optional<DeviceSnapshot>& state) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       slots_[i] = i < state->slots.size() ? state->slots[i] : SlotState{};
       if (slots_[i].tracking_id < 0) slots_[i].tracking_id = -1;
-      widen(slots_[i]);
     }
     const std::int32_t fingers = std::clamp(state->tool_fingers, 0, 5);
     tool_keys_ = fingers > 0 ? 1U << fingers : 0;
@@ -122,11 +123,9 @@ void EvdevDecoder::handle_abs(std::uint16_t code, std::int32_t value) {
       break;
     case ABS_MT_POSITION_X:
       slot->x = value;
-      widen_range(x_range_, value);
       break;
     case ABS_MT_POSITION_Y:
       slot->y = value;
-      widen_range(y_range_, value);
       break;
     case ABS_MT_TOUCH_MAJOR:
       slot->touch_major = value;
@@ -139,12 +138,6 @@ void EvdevDecoder::handle_abs(std::uint16_t code, std::int32_t value) {
   }
 }
 
-void EvdevDecoder::widen(const SlotState& slot) {
-  if (slot.tracking_id < 0) return;
-  widen_range(x_range_, slot.x);
-  widen_range(y_range_, slot.y);
-}
-
 void EvdevDecoder::end_all_contacts() {
   for (SlotState& slot : slots_) slot.tracking_id = -1;
 }
@@ -155,8 +148,8 @@ void EvdevDecoder::build_frame() {
     ContactRecord record{};
     record.identifier = id;
     record.state = kContactTouching;
-    record.x = scaled(x, x_range_);
-    record.y = 1.0f - scaled(y, y_range_);
+    record.x = scaled(x, axes_.x);
+    record.y = 1.0f - scaled(y, axes_.y);
     record.size = axes_.touch_major ? scaled(major, *axes_.touch_major) : 0.0f;
     frame_.push_back(record);
   };
@@ -172,8 +165,8 @@ void EvdevDecoder::build_frame() {
         box_x = {slot.x, slot.x};
         box_y = {slot.y, slot.y};
       }
-      widen_range_always(box_x, slot.x);
-      widen_range_always(box_y, slot.y);
+      widen_range(box_x, slot.x);
+      widen_range(box_y, slot.y);
     }
     if (first != nullptr) {
       record_at(first->tracking_id, midpoint(box_x), midpoint(box_y), first->touch_major);

@@ -20,10 +20,15 @@
 // - A semi-multitouch pad (INPUT_PROP_SEMI_MT) reports the corners of the box around the
 //   fingers, not the fingers: it gives one record, at the box's centre, with the identifier of
 //   its first slot, plus the untracked fingers that the count says.
-// - Positions past the advertised axis range (real pads report them) widen the range the
-//   decoder scales by, so motion there is kept, while every output stays within 0..1.
+// - Positions are scaled by the axes' ranges, which the finder gives with room past each
+//   advertised end (`with_overrun_room`): real pads report positions past what they advertise,
+//   and their motion there is kept. The scale never changes, so a finger never jumps; a
+//   position past the room stays at the edge, and every output lies within 0..1.
 //
-// BTN_TOUCH 0 (the last finger left the surface) ends every contact at once. SYN_DROPPED (the
+// A contact ends only when its slot's tracking id goes to -1. BTN_TOUCH is not read: some
+// drivers set it from the pressure (a light press turns it off while the finger stays down and
+// keeps its slot and id, which protocol B never sends again), and a device without slots gives
+// no contacts at all. SYN_DROPPED (the
 // kernel's buffer overran) discards every event up to and including the next SYN_REPORT, as
 // the kernel asks; that SYN_REPORT answers kNeedsState: the caller reads the device's state
 // and hands it to `resync`, which keeps the fingers still down with their identities, ends
@@ -46,9 +51,14 @@ struct AxisRange {
   std::int32_t maximum = 0;
 };
 
+// The range positions of an advertised `range` are scaled by: widened by a sixteenth of its
+// length past each end, room for the overrun of real pads (a few hundredths of the range). A
+// degenerate range stays as it is.
+[[nodiscard]] AxisRange with_overrun_room(AxisRange range);
+
 // What the decoder needs to know of a touchpad, read once when the device is opened.
 struct TouchpadAxes {
-  AxisRange x;
+  AxisRange x;  // the ranges positions are scaled by
   AxisRange y;
   std::optional<AxisRange> touch_major;  // absent: sizes are 0
   std::int32_t slot_count = 0;           // ABS_MT_SLOT's maximum plus one
@@ -109,14 +119,11 @@ class EvdevDecoder {
   void handle_abs(std::uint16_t code, std::int32_t value);
   void handle_tool_key(std::uint16_t code, std::int32_t value);
   void end_all_contacts();
-  void widen(const SlotState& slot);
   void build_frame();
   void add_untracked(std::int32_t tracked);
   SlotState* current();
 
   const TouchpadAxes axes_;
-  AxisRange x_range_;  // the advertised ranges, widened by what the device reported
-  AxisRange y_range_;
   std::vector<SlotState> slots_;
   std::int32_t current_slot_;
   std::uint32_t tool_keys_ = 0;  // bit n: the BTN_TOOL_* key for n fingers is held

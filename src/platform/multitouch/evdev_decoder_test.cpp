@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <linux/input.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace glidemark::platform {
@@ -102,9 +104,24 @@ TEST(EvdevDecoder, FramesFollowTheSlots) {
       {"a new contact keeps the slot's coordinates the kernel did not repeat",
        {slot(0), track(1), pos_x(256), pos_y(256), kReport, track(-1), kReport, track(2), kReport},
        {{{1, 0.25f, 0.75f, 0.0f}}, {}, {{2, 0.25f, 0.75f, 0.0f}}}},
-      {"BTN_TOUCH 0 ends every contact, even without their tracking ids",
-       {slot(0), track(1), slot(1), track(2), kReport, touch(0), kReport},
-       {{{1, 0.0f, 1.0f, 0.0f}, {2, 0.0f, 1.0f, 0.0f}}, {}}},
+      // A pressure-driven BTN_TOUCH (a light press) goes off while the finger stays in its slot
+      // with its id, which protocol B never sends again: the finger goes on.
+      {"a slot holding its id through BTN_TOUCH 0 keeps its contact until its id goes to -1",
+       {slot(0), track(1), pos_x(256), touch(1), kReport,  //
+        touch(0), pos_x(512), kReport,                     // the press turns light
+        pos_x(768), kReport,                               //
+        touch(1), kReport,                                 // and firm again
+        track(-1), touch(0), kReport},
+       {{{1, 0.25f, 1.0f, 0.0f}},
+        {{1, 0.5f, 1.0f, 0.0f}},
+        {{1, 0.75f, 1.0f, 0.0f}},
+        {{1, 0.75f, 1.0f, 0.0f}},
+        {}}},
+      {"BTN_TOUCH 0 with two fingers down ends neither",
+       {slot(0), track(1), slot(1), track(2), kReport, touch(0), kReport, track(-1), kReport},
+       {{{1, 0.0f, 1.0f, 0.0f}, {2, 0.0f, 1.0f, 0.0f}},
+        {{1, 0.0f, 1.0f, 0.0f}, {2, 0.0f, 1.0f, 0.0f}},
+        {{1, 0.0f, 1.0f, 0.0f}}}},
       {"events of a slot outside the device's range are ignored",
        {slot(7), track(1), pos_x(512), slot(-1), track(2), kReport},
        {{}}},
@@ -282,20 +299,51 @@ TEST(EvdevDecoder, ASemiMultitouchPadIsOneFingerAtTheBoxCentrePlusTheCount) {
                              {kUntracked + 1, 0.5f, 0.625f, 0.0f}}}));
 }
 
-// Real pads report values past the maximum they advertise. The output stays within 0..1, and
-// a finger coming back from past the edge moves instead of sticking at it.
-TEST(EvdevDecoder, ValuesPastTheAdvertisedRangeKeepTheirMotion) {
+// Real pads report values past the range they advertise. Scaled by a range with room for that,
+// the motion past the advertised edge is kept, a position maps to the same output before and
+// after it (no jump in the middle of a drawing), and only a value past the room stays at the
+// edge.
+TEST(EvdevDecoder, ValuesPastTheAdvertisedRangeKeepTheirMotionWithoutAJump) {
+  // The scale's range with its room, 0..1024, for a pad that advertises about 60..960.
   TouchpadAxes axes;
-  axes.x = {0, 1000};
-  axes.y = {0, 1000};
+  axes.x = {0, 1024};
+  axes.y = {0, 1024};
   axes.slot_count = 1;
   const Frames frames =
-      decode(axes, {track(1), pos_x(1000), pos_y(0), kReport, pos_x(1250), pos_y(-250), kReport,
-                    pos_x(1125), pos_y(-125), kReport, pos_x(625), pos_y(375), kReport});
-  EXPECT_EQ(frames, (Frames{{{1, 1.0f, 1.0f, 0.0f}},
+      decode(axes, {track(1), pos_x(960), pos_y(64), kReport,  // the advertised corner
+                    pos_x(992), pos_y(32), kReport,            // past it: still moving
+                    pos_x(1024), pos_y(0), kReport,            // the end of the room
+                    pos_x(1100), pos_y(-50), kReport,          // past the room: at the edge
+                    pos_x(960), pos_y(64), kReport,            // back: where it was before
+                    pos_x(512), pos_y(512), kReport});
+  EXPECT_EQ(frames, (Frames{{{1, 0.9375f, 0.9375f, 0.0f}},
+                            {{1, 0.96875f, 0.96875f, 0.0f}},
                             {{1, 1.0f, 1.0f, 0.0f}},
-                            {{1, 0.9f, 0.9f, 0.0f}},
+                            {{1, 1.0f, 1.0f, 0.0f}},
+                            {{1, 0.9375f, 0.9375f, 0.0f}},
                             {{1, 0.5f, 0.5f, 0.0f}}}));
+}
+
+TEST(EvdevDecoder, OverrunRoomIsASixteenthPastEachEnd) {
+  struct Case {
+    AxisRange advertised;
+    AxisRange scaled;
+  };
+  const Case cases[] = {
+      {{64, 960}, {8, 1016}},
+      {{0, 1600}, {-100, 1700}},
+      {{-4000, 4000}, {-4500, 4500}},
+      {{5, 5}, {5, 5}},  // degenerate: nothing to widen
+      {{10, 0}, {10, 0}},
+      {{INT32_MIN, INT32_MAX}, {INT32_MIN, INT32_MAX}},  // kept within what a device reports
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.advertised.minimum) + ".." +
+                 std::to_string(c.advertised.maximum));
+    const AxisRange got = with_overrun_room(c.advertised);
+    EXPECT_EQ(got.minimum, c.scaled.minimum);
+    EXPECT_EQ(got.maximum, c.scaled.maximum);
+  }
 }
 
 TEST(EvdevDecoder, StartsOnTheSlotSelectedWhenTheDeviceWasOpened) {

@@ -39,7 +39,8 @@ using MTDeviceStartFn = std::int32_t (*)(MTDeviceRef device, std::int32_t mode);
 // does without otherwise: a watch for devices that appear or go after the list was made.
 // `callback(context, device, 1)` hands over a device that is in no list made before (register
 // and start it as a listed one); `callback(context, device, 0)` says that a device went: it
-// delivers no more frames, and its handle stays valid. The callback runs on a thread of the
+// comes after the device's last frame, the device delivers no more frames, and its handle stays
+// valid. The callback runs on a thread of the
 // framework's. Answers 0 when the watch runs, -1 when there is none (a second watch, or
 // nothing to watch).
 using MTDeviceWatchCallback = void (*)(void* context, MTDeviceRef device, std::int32_t present);

@@ -52,8 +52,9 @@ std::optional<TouchpadProbe> probe_touchpad(int fd) {
 
   TouchpadProbe probe;
   TouchpadAxes& axes = probe.axes;
-  axes.x = range_of(*x);
-  axes.y = range_of(*y);
+  // Real pads report positions past the range they advertise; the room keeps their motion.
+  axes.x = with_overrun_room(range_of(*x));
+  axes.y = with_overrun_room(range_of(*y));
   if (has_bit<ABS_CNT>(axes_present, ABS_MT_TOUCH_MAJOR)) {
     if (const auto major = abs_info(fd, ABS_MT_TOUCH_MAJOR)) axes.touch_major = range_of(*major);
   }

@@ -185,6 +185,22 @@ TEST_F(TouchpadHubTest, TouchpadsThatAppearAreStartedAndThoseThatGoAreReported) 
   EXPECT_EQ(hub().list().size(), 2u);
 }
 
+// A touchpad that goes in the middle of a drawing: the finger is still down in its last frame.
+// The watch hears that it went after that frame, on the same thread, so a listener that ends
+// the drawing on that notice has seen every frame of it; nothing of the device follows.
+TEST_F(TouchpadHubTest, ATouchpadThatGoesMidDrawingIsReportedAfterItsLastFrame) {
+  ASSERT_EQ(hub().watch(on_device, &reports_), 0);
+  plug("event5");
+  EXPECT_EQ(reports_.wait_for(2), (std::vector<std::string>{"+event5", "event5:"}));
+  touch("event5", 3);
+  EXPECT_EQ(reports_.wait_for(3).back(), "event5:3,");
+  unplug("event5");
+  EXPECT_EQ(reports_.wait_for(4).back(), "-event5");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(reports_.wait_for(4).size(), 4u);
+  EXPECT_TRUE(hub().list().empty());
+}
+
 TEST_F(TouchpadHubTest, ANodeThatCannotBeOpenedYetIsTakenWhenItsPermissionsChange) {
   ASSERT_EQ(hub().watch(on_device, &reports_), 0);
   {

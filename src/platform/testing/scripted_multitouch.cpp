@@ -172,7 +172,14 @@ GLIDEMARK_EXPORT std::int32_t glidemark_watch_devices(MTDeviceWatchCallback call
 #ifdef GLIDEMARK_SCRIPTED_PLAYER
   glidemark::platform::testing::start_frame_player(
       [](const glidemark::platform::testing::ScriptedFrame& frame) {
-        if (glidemark_script_frame(0, frame.contacts.data(),
+        // The frames go to the device connected last: after a "disconnect" and a "connect",
+        // to the new device.
+        std::int32_t index = 0;
+        {
+          std::lock_guard lock(mutex);
+          index = static_cast<std::int32_t>(list.size()) - 1;
+        }
+        if (glidemark_script_frame(index, frame.contacts.data(),
                                    static_cast<std::int32_t>(frame.contacts.size())) < 0) {
           std::fputs("[glidemark] frame player: the device took no frame\n", stderr);
         }

@@ -13,8 +13,8 @@
 // frames that a test writes into the file named by GLIDEMARK_MULTITOUCH_FRAMES (frame_player.h).
 // libglidemark_multitouch_scripted_watch also has the device watch of our frameworks and
 // `glidemark_script_connect`; libglidemark_multitouch_played_later lists no device and plays
-// the frames from the moment the capture side watches, its "connect" line connecting the
-// device the frames go to, "disconnect" taking it away.
+// the frames from the moment the capture side watches, its "connect" line connecting a device,
+// "disconnect" taking it away; the frames go to the device connected last.
 //
 // The library's state is process-wide and guarded by its own lock; frames are delivered
 // synchronously on the thread that plays them.

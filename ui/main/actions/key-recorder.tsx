@@ -8,6 +8,10 @@ import { Kbd } from "../controls/kbd";
 import { chordFromKeyPress, isCommandKey } from "./key-chord";
 
 export interface KeyRecorderProps {
+  /** The button's id, for a label that names it. */
+  id?: string;
+  /** The ids of what names the button (a label, the button itself for its keys). */
+  "aria-labelledby"?: string;
   keys: string[];
   onChange: (keys: string[]) => void;
   /**
@@ -17,7 +21,7 @@ export interface KeyRecorderProps {
   refuse?: (keys: string[]) => string | null;
 }
 
-export function KeyRecorder({ keys, onChange, refuse }: KeyRecorderProps) {
+export function KeyRecorder({ id, "aria-labelledby": labelledBy, keys, onChange, refuse }: KeyRecorderProps) {
   const [recording, setRecording] = useState(false);
   const [refusal, setRefusal] = useState<string | null>(null);
   // The latest callbacks, so that a re-render of the owner (a new onChange) does not restart the
@@ -69,6 +73,8 @@ export function KeyRecorder({ keys, onChange, refuse }: KeyRecorderProps) {
   return (
     <button
       type="button"
+      id={id}
+      aria-labelledby={labelledBy}
       onClick={() => setRecording((r) => !r)}
       onBlur={() => setRecording(false)}
       className={joinClasses(

@@ -7,6 +7,7 @@ import { expect, it } from "vitest";
 import { distPage, openPage, testPage, useBrowser } from "../../testing/browser";
 import { testBinding } from "../../testing/bindings";
 import { startReplies } from "../../testing/main-window";
+import { dragOnCanvas } from "../../testing/mouse";
 
 const longName = `https://example.com/${"a".repeat(180)}`;
 const browser = useBrowser();
@@ -83,5 +84,23 @@ it("cuts a long closest name on the overlay's card with an ellipsis", async () =
   const card = (await line.locator("xpath=../..").boundingBox())!;
   expect(inside((await line.boundingBox())!, card)).toBe(true);
   expect(await line.evaluate((e) => getComputedStyle(e).textOverflow)).toBe("ellipsis");
+  await page.close();
+});
+
+it("keeps the Studio's Draw hint for a long name inside the surface: wrapped alone, cut under a drawing", async () => {
+  const binding = testBinding({ name: longName });
+  const { page } = await openPage(browser(), distPage("index.html"), {
+    replies: startReplies({ list_bindings: { ok: [binding] }, score_against: { ok: 0.9 } }),
+  });
+  await page.setViewportSize({ width: 880, height: 600 });
+  await page.getByRole("button", { name: "Studio" }).click();
+  await page.getByRole("combobox", { name: "Practice a specific gesture" }).selectOption(binding.id);
+  const hint = page.getByText(`Draw ${longName}`);
+  const surface = () => box(page, "div.touch-none");
+  await hint.waitFor();
+  expect(inside((await hint.boundingBox())!, await surface())).toBe(true);
+  // After a mouse attempt the surface listens again with the hint at its foot, off the shape.
+  await dragOnCanvas(page, 12);
+  await expect.poll(async () => (await hint.count()) === 1 && inside((await hint.boundingBox())!, await surface())).toBe(true);
   await page.close();
 });

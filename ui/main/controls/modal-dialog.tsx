@@ -3,7 +3,9 @@
 // button and a click outside the panel all close it through onOpenChange(false). A click
 // outside counts only when it was pressed and released outside and is not the second click of
 // a double click: a press that began on the panel (a quick second click on a button that has
-// just moved, a drag that ends beyond the edge) never closes it.
+// just moved, a drag that ends beyond the edge) never closes it. Inside the panel, the further
+// clicks of a double click whose first click opened the dialog (a button under the pointer in
+// the new dialog) act on nothing.
 //
 // Closing gives the focus back to the control that had it when the dialog opened, at once. The
 // panel then springs out while still mounted; for that time the overlay and the panel let
@@ -12,7 +14,7 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { AnimatePresence, motion, useIsPresent } from "framer-motion";
 import { X } from "lucide-react";
-import { useEffect, useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { joinClasses } from "../../shared/classes";
 import { IconButton } from "./icon-button";
 import { tipTookEscape } from "./tip";
@@ -91,6 +93,21 @@ function DialogLayers({ title, description, body, footer, widthClass = "max-w-lg
     if (event.key === "Escape" && tipTookEscape(event.nativeEvent)) onClose();
   };
 
+  // A press's and a click's detail count the clicks of one multiple click. A later one acts only
+  // when its sequence began on the panel after the dialog opened; otherwise it neither moves the
+  // focus nor reaches a control.
+  const sequenceBeganHere = useRef(false);
+  const begunOutside = (event: MouseEvent) => event.detail > 1 && !sequenceBeganHere.current;
+  const notePress = (event: MouseEvent) => {
+    if (event.detail === 1) sequenceBeganHere.current = true;
+    else if (begunOutside(event)) event.preventDefault();
+  };
+  const dropClickBegunOutside = (event: MouseEvent) => {
+    if (!begunOutside(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+  };
+
   return (
     <Dialog.Portal forceMount>
       <Dialog.Overlay asChild forceMount>
@@ -129,6 +146,8 @@ function DialogLayers({ title, description, body, footer, widthClass = "max-w-lg
               closing ? "pointer-events-none!" : "pointer-events-auto",
               widthClass,
             )}
+            onMouseDownCapture={notePress}
+            onClickCapture={dropClickBegunOutside}
             initial={{ opacity: 0, scale: 0.97, y: 8 }}
             animate={{ opacity: 1, scale: 1, y: 0 }}
             exit={{ opacity: 0, scale: 0.98, y: 4 }}

@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 export interface SettingRowProps {
   label: ReactNode;
   hint?: ReactNode;
-  /** The id of the control the label names. */
+  /** The id of the control the label names; the label's own id is this id + "-label". */
   controlId?: string;
   children: ReactNode;
 }
@@ -12,7 +12,7 @@ export function SettingRow({ label, hint, controlId, children }: SettingRowProps
   return (
     <div className="row">
       <div className="min-w-0">
-        <label htmlFor={controlId} className="block text-[13.5px] font-medium">
+        <label htmlFor={controlId} id={controlId && `${controlId}-label`} className="block text-[13.5px] font-medium">
           {label}
         </label>
         {hint && <div className="mt-0.5 text-[12.5px] text-muted">{hint}</div>}

@@ -1,5 +1,7 @@
+import type { Locator } from "playwright-core";
 import { expect, it } from "vitest";
-import { testPage, usePage } from "../../testing/browser";
+import { distPage, openPage, testPage, usePage } from "../../testing/browser";
+import { circle, startReplies } from "../../testing/main-window";
 
 const page = usePage(() => testPage("testing/harness/controls.html"));
 
@@ -49,4 +51,41 @@ it("shows only the card edge of a toast stacked behind the front one", async () 
   await expect
     .poll(() => behind.evaluate((e) => [...e.children].map((c) => getComputedStyle(c).opacity)))
     .toEqual(["0", "0"]);
+});
+
+it("shows the whole text of a long failure, in the stack and spread out on hover, and to a screen reader", async () => {
+  const failure =
+    "Couldn't open https://example.org/a/rather/long/address/that/goes/on/for/a/while?with=a&query=string: " +
+    "/usr/bin/chromium: error while loading shared libraries: libnss3.so: cannot open shared object file: No such file or directory";
+  // The main window, in the same browser as the test page.
+  const browser = { context: page().context(), close: async () => {} };
+  const { page: main } = await openPage(browser, distPage("index.html"), {
+    replies: startReplies({ list_bindings: { ok: [circle] }, run_binding: { error: failure } }),
+  });
+  const run = main.getByRole("button", { name: "Run Circle now" });
+  // Every line of a toast's text is on screen: nothing is cut at its foot or its right.
+  const cut = (toast: Locator) =>
+    toast.evaluate((e) =>
+      [...e.querySelectorAll("[data-title], [data-description]")].some(
+        (text) => text.scrollHeight > text.clientHeight + 1 || text.scrollWidth > text.clientWidth + 1,
+      ),
+    );
+  const failed = main.locator('[data-sonner-toast][data-type="error"]').filter({ hasText: failure });
+
+  await run.click();
+  await failed.waitFor();
+  expect(await failed.innerText()).toContain(failure);
+  expect(await cut(failed)).toBe(false);
+  expect(await failed.ariaSnapshot()).toContain(failure);
+
+  // A second failure in front of it: spread out on hover, the first one reads whole again.
+  await run.click();
+  await expect.poll(() => failed.count()).toBe(2);
+  await failed.first().hover();
+  for (const toast of await failed.all()) {
+    await expect.poll(() => toast.getAttribute("data-expanded")).toBe("true");
+    await expect.poll(() => toast.evaluate((e) => [...e.children].map((c) => getComputedStyle(c).opacity))).toEqual(["1", "1"]);
+    expect(await cut(toast)).toBe(false);
+  }
+  await main.close();
 });

@@ -26,10 +26,11 @@ export function ToastHost() {
             "flex w-(--width) items-start gap-2.5 rounded-[13px] border border-hairline/12 bg-card px-3.5 py-3 text-ink! shadow-(--shadow-pop) " +
             "*:transition-opacity *:duration-300 data-[expanded=false]:data-[front=false]:*:opacity-0",
           icon: "mt-px flex size-4 shrink-0 items-center justify-center",
-          content: "flex min-w-0 flex-col gap-0.5",
-          // A long name without blanks (a pasted link) breaks anywhere; a title stops after two
-          // lines, so a toast never grows over the controls behind it.
-          title: "line-clamp-2 text-[13px] font-semibold wrap-anywhere text-ink!",
+          // A failure's text is read whole, its cause included: the title wraps to as many lines
+          // as it needs, and a long name without blanks (a pasted link) breaks anywhere. Only a
+          // text taller than half the window scrolls inside the toast.
+          content: "flex max-h-[50vh] min-w-0 flex-col gap-0.5 overflow-y-auto",
+          title: "text-[13px] font-semibold wrap-anywhere text-ink!",
           description: "text-[12.5px] wrap-anywhere text-muted!",
           success: "[&_[data-icon]]:text-positive",
           warning: "[&_[data-icon]]:text-caution",

@@ -153,10 +153,13 @@ function withoutSuggestion(state: EditorState): EditorState {
   };
 }
 
-/** What saving sends: the name trimmed (or "Untitled gesture"), everything else as it is. */
+/** The name a gesture is saved under: the typed name trimmed, or "Untitled gesture". */
+export const savedName = (typed: string) => typed.trim() || "Untitled gesture";
+
+/** What saving sends: the name as saved, everything else as it is. */
 export function bindingInput(state: EditorState): BindingInput {
   return {
-    name: state.name.trim() || "Untitled gesture",
+    name: savedName(state.name),
     points: state.points,
     breaks: state.breaks,
     action: state.action,

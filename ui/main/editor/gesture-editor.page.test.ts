@@ -307,3 +307,24 @@ it("falls back to the mouse when recording cannot start", async () => {
   await page().getByRole("button", { name: "New gesture" }).click();
   await toast(paused).waitFor();
 });
+
+it("says in a sentence that no trackpad is connected and what to do", async () => {
+  await reply("start_recording", { error: "no multitouch devices found" });
+  await page().getByRole("button", { name: "New gesture" }).click();
+  await toast("No trackpad is connected. Connect one, then open the editor again to draw on it.").waitFor();
+  expect(await toast("no multitouch devices found").count()).toBe(0);
+  expect(await dialog().getByText("Draw the shape with your mouse below.").isVisible()).toBe(true);
+});
+
+it("selects the suggested name as the name step opens, so typing replaces it, and names the shape by it", async () => {
+  await openNew();
+  await dialog().getByRole("button", { name: "Use the Caret shape" }).click();
+  await continueTo("action");
+  await continueTo("name");
+  const name = dialog().getByRole("textbox", { name: "Gesture name" });
+  expect(await name.inputValue()).toBe("Caret");
+  expect(await dialog().getByRole("img", { name: "Caret shape" }).count()).toBe(1);
+  await page().keyboard.type("Louder");
+  expect(await name.inputValue()).toBe("Louder");
+  expect(await dialog().getByRole("img", { name: "Louder shape" }).count()).toBe(1);
+});

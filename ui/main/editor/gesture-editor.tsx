@@ -15,6 +15,7 @@ import { Button } from "../controls/button";
 import { ModalDialog } from "../controls/modal-dialog";
 import { simplifyStroke } from "../recording/simplify-stroke";
 import { useCapture } from "../recording/use-capture";
+import { recordingRefusedText } from "../recording/capture-texts";
 import { DrawStep } from "./draw-step";
 import { bindingInput, canContinue, editorReducer, editorStart, editorSteps, stepShown, type EditorState } from "./editor-state";
 import { useHeightThatNeverShrinks } from "./use-height-that-never-shrinks";
@@ -56,7 +57,7 @@ export function GestureEditor({ open, onOpenChange, existing, defaultThreshold, 
   const capture = useCapture(open && state.step === "draw", onStroke);
 
   useEffect(() => {
-    if (capture.error && !capture.available) toast.error(capture.error, { id: "capture-unavailable" });
+    if (capture.error && !capture.available) toast.error(recordingRefusedText(capture.error), { id: "capture-unavailable" });
   }, [capture.error, capture.available]);
 
   useCollisionWarning(open, state.points, state.rotationInvariant, state.editingId);

@@ -7,6 +7,7 @@ import { SettingRow } from "../controls/setting-row";
 import { TextInput } from "../controls/text-input";
 import { Toggle } from "../controls/toggle";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
+import { savedName } from "./editor-state";
 
 export interface NameStepProps {
   points: Point[];
@@ -30,7 +31,7 @@ export function NameStep(props: NameStepProps) {
     <div>
       <div className="flex items-center gap-4">
         <div className="shrink-0 rounded-2xl border bg-hairline/3 p-3">
-          <GestureThumbnail points={points} breaks={breaks} size={72} strokeWidth={5} animate glow />
+          <GestureThumbnail name={savedName(name)} points={points} breaks={breaks} size={72} strokeWidth={5} animate glow />
         </div>
         <div className="min-w-0 flex-1">
           <TextInput
@@ -38,6 +39,8 @@ export function NameStep(props: NameStepProps) {
             placeholder="Open my editor"
             aria-label="Gesture name"
             value={name}
+            // A suggested name (a preset's, the edited gesture's) is replaced by what is typed.
+            onFocus={(e) => e.currentTarget.select()}
             onChange={(e) => props.onName(e.target.value)}
             onKeyDown={(e) => {
               if (e.key !== "Enter") return;

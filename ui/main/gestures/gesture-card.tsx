@@ -47,7 +47,7 @@ export function GestureCard({ binding, onEdit, onDelete, onToggle, onRun, onRese
         }}
       >
         <div className="transition-transform duration-300 group-hover:scale-[1.06]">
-          <GestureThumbnail points={binding.points} breaks={binding.breaks} size={116} strokeWidth={5} muted={!enabled} />
+          <GestureThumbnail name={binding.name} points={binding.points} breaks={binding.breaks} size={116} strokeWidth={5} muted={!enabled} />
         </div>
         <div className="absolute top-2.5 right-2.5">
           <Toggle label={`${enabled ? "Disable" : "Enable"} ${name}`} checked={enabled} onCheckedChange={onToggle} />

@@ -135,3 +135,12 @@ it("gives the focus of a card deleted by keyboard to the next card, the previous
   await deleteByKeyboard([]);
   await expect.poll(focused).toBe("Draw your first gesture");
 });
+
+it("names every card's shape by its gesture", async () => {
+  await page().getByRole("img", { name: "Mail shape" }).waitFor();
+  expect(await page().getByRole("img", { name: /shape$/ }).evaluateAll((all) => all.map((e) => e.getAttribute("aria-label")))).toEqual([
+    `${circle.name} shape`,
+    "Mail shape",
+    "Undo shape",
+  ]);
+});

@@ -62,7 +62,7 @@ export function OnboardingDemo({ hotkey, hotkeyError, onFinish }: OnboardingDemo
           redrawLabel="Try again"
           tone={drawn.points.length > 0 && !drawingLive(capture) && success ? "positive" : "accent"}
         >
-          <GestureThumbnail points={circle} size={44} strokeWidth={8} muted />
+          <GestureThumbnail name="Circle" points={circle} size={44} strokeWidth={8} muted />
         </RecordingSurface>
       </div>
       {capture.error && <p className="mt-3 text-[12.5px] text-caution">{capture.error}</p>}

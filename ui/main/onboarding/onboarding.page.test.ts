@@ -1,9 +1,11 @@
+import type { Page } from "playwright-core";
 import { expect, it } from "vitest";
 import { distPage, openPage, useBrowser } from "../../testing/browser";
 import { recordCanvasDrawing, type DrawOp } from "../../testing/harness/canvas-recorder";
 import { focusedName, tabTo } from "../../testing/keyboard";
 import { reply, sentOf, settings, startReplies, status } from "../../testing/main-window";
 import { dragOnCanvas } from "../../testing/mouse";
+import { cssAnimations, finishAnimations } from "../../testing/waiting-animations";
 
 declare global {
   interface Window {
@@ -163,5 +165,64 @@ it("turns the practice circle positive when it passes, also while the trackpad i
       return repaint.some((o) => o.color === "#168058" || o.color?.startsWith("rgba(22, 128, 88,"));
     });
   await expect.poll(lastRepaintPositive).toBe(true);
+  await page.close();
+});
+
+// A person's double click: two presses at one place, 100 to 300 ms apart, the second counted as
+// the second click of the pair.
+async function doubleClickAt(page: Page, box: { x: number; y: number; width: number; height: number }, gapMs: number) {
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  await page.mouse.move(x, y);
+  await page.mouse.down({ clickCount: 1 });
+  await page.mouse.up({ clickCount: 1 });
+  await page.waitForTimeout(gapMs);
+  await page.mouse.down({ clickCount: 2 });
+  await page.mouse.up({ clickCount: 2 });
+}
+
+it.each([
+  { button: "Skip to my gestures", width: 1040, height: 720, drawFirst: false, gapMs: 120 },
+  { button: "Make my first gesture", width: 880, height: 600, drawFirst: true, gapMs: 250 },
+])(
+  "opens an untouched editor when $button is double-clicked at $width × $height",
+  async ({ button, width, height, drawFirst, gapMs }) => {
+    const { page } = await openPage(browser(), distPage("index.html"), { replies: firstStart({ score_shapes: { ok: 0.83 } }) });
+    await page.setViewportSize({ width, height });
+    await page.getByRole("button", { name: "Get started" }).click();
+    await page.getByRole("heading", { name: "Try it — draw a circle" }).waitFor();
+    if (drawFirst) {
+      await dragOnCanvas(page, 12);
+      await page.getByRole("heading", { name: "That's it." }).waitFor();
+    }
+    const finish = page.getByRole("button", { name: button });
+    // The step has settled where the pointer will find it.
+    await expect.poll(() => finish.evaluate((e) => getComputedStyle(e.closest("[style]")!).opacity)).toBe("1");
+    await doubleClickAt(page, (await finish.boundingBox())!, gapMs);
+
+    const editor = page.getByRole("dialog", { name: "New gesture" });
+    await editor.waitFor();
+    // Wait out the panel's entrance, then look: nothing inside it took the second click.
+    await page.waitForTimeout(400);
+    expect(await editor.getByRole("button", { name: "Continue" }).isDisabled()).toBe(true);
+    await editor.getByRole("button", { name: "Use the Circle shape" }).click();
+    await editor.getByRole("button", { name: "Continue" }).click();
+    // The circle's own action, not the Caret's volume.
+    expect(await editor.getByRole("combobox", { name: "System action" }).inputValue()).toBe("mission_control");
+    await page.close();
+  },
+);
+
+it("bobs the welcome's shape a few cycles by transform only, and again when the window takes the focus", async () => {
+  const { page } = await openPage(browser(), distPage("index.html"), { replies: firstStart() });
+  await page.getByRole("button", { name: "Get started" }).waitFor();
+  const bobs = async () => (await cssAnimations(page)).filter((a) => a.name === "bob");
+  const [bob] = await bobs();
+  expect(bob).toMatchObject({ properties: ["transform"], state: "running" });
+  expect(bob.endMs).toBeLessThanOrEqual(8000);
+  await finishAnimations(page);
+  expect((await bobs()).map((a) => a.state)).toEqual(["finished"]);
+  await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+  expect((await bobs()).map((a) => a.state)).toEqual(["running"]);
   await page.close();
 });

@@ -6,6 +6,7 @@ import { ShieldCheck } from "lucide-react";
 import { useEffect, useState } from "react";
 import type { Status } from "../../shared/records";
 import { Button } from "../controls/button";
+import { useWaitingAnimations } from "../controls/use-waiting-animations";
 import { presetById } from "../editor/shape-presets";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
 import { permissionsIntro } from "../permissions/permission-texts";
@@ -83,10 +84,11 @@ export function Onboarding({ status, hotkey, onRefreshStatus, onFinish }: Onboar
 }
 
 function Welcome({ onStart }: { onStart: () => void }) {
+  useWaitingAnimations();
   return (
     <div className="flex w-full max-w-[420px] flex-col items-center text-center">
-      <div className="bob mb-6 [--bob-distance:7px] [--bob-duration:3.4s]">
-        <GestureThumbnail points={presetById("circle")!.points} size={84} strokeWidth={6} animate glow />
+      <div className="bob mb-6 [--bob-cycles:2] [--bob-distance:7px] [--bob-duration:3.4s]">
+        <GestureThumbnail name="Circle" points={presetById("circle")!.points} size={84} strokeWidth={6} animate glow />
       </div>
       <h1 className="text-[27px] leading-tight font-semibold">
         Draw a shape.

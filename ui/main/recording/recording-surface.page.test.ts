@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { testPage, usePage } from "../../testing/browser";
 import { dragOnCanvas } from "../../testing/mouse";
+import { cssAnimations, finishAnimations } from "../../testing/waiting-animations";
 import type { Locator } from "playwright-core";
 import type { Point } from "../../shared/records";
 
@@ -171,4 +172,19 @@ it("returns to idle with the error when arming the next stroke is refused", asyn
   await page().getByRole("button", { name: "Draw again" }).click();
   await page().getByText("Not recording.").waitFor();
   expect(await capture()).toMatchObject({ armed: false, available: true, error: "Not recording." });
+});
+
+it("pulses the dot and bobs the hand a few cycles, by transform and opacity only, and again when the user comes back", async () => {
+  await whenListening();
+  const waiting = await cssAnimations(page());
+  expect(waiting.map((a) => a.name).sort()).toEqual(["bob", "listening-pulse"]);
+  for (const a of waiting) {
+    expect(a.properties.every((p) => p === "transform" || p === "opacity")).toBe(true);
+    // A few seconds, then nothing changes on the waiting surface.
+    expect(a.endMs).toBeLessThanOrEqual(8000);
+  }
+  await finishAnimations(page());
+  expect((await cssAnimations(page())).map((a) => a.state)).toEqual(["finished", "finished"]);
+  await page().evaluate(() => window.dispatchEvent(new Event("focus")));
+  expect((await cssAnimations(page())).map((a) => a.state)).toEqual(["running", "running"]);
 });

@@ -1,6 +1,8 @@
 // The drawing surface of the editor, the studio and the onboarding: the live trackpad stroke
 // while one is drawn, otherwise the owner's last stroke (dimmed), with an invitation to draw.
 // The canvas takes mouse strokes in every state; only the idle button catches the pointer.
+// The listening dot and the hand play a few cycles each time they are shown and when the user
+// comes back to the window, then hold still (use-waiting-animations.ts).
 
 import { Hand, RotateCcw } from "lucide-react";
 import { useCallback, type ReactNode } from "react";
@@ -8,6 +10,7 @@ import { StrokeCanvas, type StrokeCanvasHandle } from "../../shared/canvas/strok
 import type { TrailTone } from "../../shared/canvas/trail";
 import type { Point } from "../../shared/records";
 import { Button } from "../controls/button";
+import { useWaitingAnimations } from "../controls/use-waiting-animations";
 import { drawingLive } from "./capture-state";
 import type { LiveStroke, StrokeHandler } from "./use-capture";
 
@@ -50,6 +53,7 @@ export function RecordingSurface({
   children,
 }: RecordingSurfaceProps) {
   const hasStroke = points.length > 0;
+  useWaitingAnimations();
   // Listening starts as soon as the owner shows the surface, and again after every stroke: until
   // the trackpad sends a point, the owner's stroke (a preset, a mouse stroke, the shape being
   // edited) stays visible instead of an empty surface.
@@ -71,20 +75,22 @@ export function RecordingSurface({
     >
       {armed && (
         <div className="pointer-events-none absolute top-2.5 left-2.5 flex items-center gap-1.5">
-          <span className="size-1.5 rounded-full bg-accent [animation:listening-pulse_1.6s_ease-in-out_infinite]" />
+          <span className="listening-pulse size-1.5 rounded-full bg-accent" />
           <span className="eyebrow text-accent">Listening</span>
         </div>
       )}
       {/* With the owner's shape on the surface the invitation moves to the foot, off the shape. */}
       {armed && live.points.length === 0 && hasStroke && (
-        <p className="pointer-events-none absolute inset-x-0 bottom-2.5 text-center text-[12px] text-muted">{hint}</p>
+        // A long name is cut at the surface's edge rather than laid over the shape.
+        <p className="pointer-events-none absolute inset-x-0 bottom-2.5 truncate px-3 text-center text-[12px] text-muted">{hint}</p>
       )}
       {armed && live.points.length === 0 && !hasStroke && (
         <div className={centred}>
           <div className="bob [--bob-distance:6px] [--bob-duration:2.4s]">
             <Hand aria-hidden size={28} strokeWidth={1.5} className="text-accent" />
           </div>
-          <p className="text-[13.5px] font-medium">{hint}</p>
+          {/* A long name without blanks breaks anywhere, inside the surface. */}
+          <p className="max-w-full px-4 text-[13.5px] font-medium wrap-anywhere">{hint}</p>
           {mouseNote}
           {children}
         </div>

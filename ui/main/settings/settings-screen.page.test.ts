@@ -258,6 +258,9 @@ it("says when the shortcut is not active and why, and reads the status again aft
   );
   const alert = page.getByRole("alert").filter({ hasText: "isn't active" });
   expect(await alert.textContent()).toBe(taken);
+  // The foot line does not invite the shortcut that is not active.
+  await page.getByText("Record another shortcut above to draw").waitFor();
+  expect(await page.getByText("Press Alt+Space anywhere to draw").count()).toBe(0);
 
   await reply(page, "get_status", { ok: status });
   const reads = (await sentOf(page, "get_status")).length;
@@ -267,6 +270,31 @@ it("says when the shortcut is not active and why, and reads the status again aft
   await alert.waitFor({ state: "detached" });
   expect((await sentOf(page, "get_status")).length).toBe(reads + 1);
   await page.getByText("Currently Ctrl+Shift+G").waitFor();
+  await page.getByText("Press Ctrl+Shift+G anywhere to draw").waitFor();
+  await page.close();
+});
+
+it("says at its foot what to do when no drawing can start, and shows the trigger's own icon", async () => {
+  const page = await openSettings(
+    startReplies({ get_status: { ok: { ...status, capture_ok: false, capture_error: "no multitouch devices found" } } }),
+  );
+  const foot = page.getByText("Connect a trackpad to draw");
+  await foot.waitFor();
+  expect(await foot.locator("svg").count()).toBe(0);
+  expect(await page.getByText("anywhere to draw").count()).toBe(0);
+
+  // A touchpad came: the foot invites the drawing, with one icon for the trigger.
+  await reply(page, "get_status", { ok: status });
+  await emit(page, "status:changed");
+  const press = page.getByText("Press Alt+Space anywhere to draw");
+  await press.waitFor();
+  expect(await press.locator("svg.lucide-keyboard").count()).toBe(1);
+  expect(await press.locator("svg").count()).toBe(1);
+  await page.getByRole("combobox", { name: "Gesture trigger" }).selectOption("fingers");
+  const draw = page.getByText("Draw with 3 fingers anywhere");
+  await draw.waitFor();
+  expect(await draw.locator("svg.lucide-hand").count()).toBe(1);
+  expect(await draw.locator("svg").count()).toBe(1);
   await page.close();
 });
 
@@ -297,5 +325,15 @@ it("checks for an update, offers a newer version, and quits after asking", async
   await page.getByRole("dialog", { name: "Quit Glidemark?" }).getByRole("button", { name: "Quit" }).click();
   await expect.poll(() => sentOf(page, "quit_app")).toEqual([{}]);
   await emit(page, "status:changed");
+  await page.close();
+});
+
+it("names the shortcut recorder by its label and its keys, and a click on the label starts it", async () => {
+  const page = await openSettings();
+  const recorder = page.getByRole("button", { name: "Shortcut Alt + Space", exact: true });
+  expect(await recorder.count()).toBe(1);
+  await page.locator("label", { hasText: "Shortcut" }).click();
+  await page.getByRole("button", { name: "Shortcut Press any shortcut…" }).waitFor();
+  expect(await page.evaluate(() => document.activeElement?.id)).toBe("shortcut");
   await page.close();
 });

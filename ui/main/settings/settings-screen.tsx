@@ -56,6 +56,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
   const permissions = status?.permissions;
   const fingerLimit = status?.finger_limit ?? null;
   const hotkeyError = status?.hotkey_error ?? null;
+  const drawHow = drawHowLine(copy, status);
 
   return (
     <div>
@@ -91,6 +92,7 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
         {copy.trigger === "hotkey" ? (
           <SettingRow
             label="Shortcut"
+            controlId="shortcut"
             hint={
               <>
                 Currently {hotkeyLabel(copy.hotkey)}
@@ -102,7 +104,10 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
               </>
             }
           >
+            {/* Named by the label and by what it shows: "Shortcut Ctrl+Shift+G". */}
             <KeyRecorder
+              id="shortcut"
+              aria-labelledby="shortcut-label shortcut"
               keys={hotkeyKeys(copy.hotkey)}
               onChange={(keys) => change({ hotkey: hotkeyText(keys) })}
               refuse={globalShortcutRefusal}
@@ -201,9 +206,9 @@ export function SettingsScreen({ settings, status, onSave, onToast, onRefreshSta
       </Section>
 
       <p className="mt-8 flex items-center justify-center gap-1.5 text-[12px] text-faint">
-        <Keyboard aria-hidden size={13} />
-        {copy.trigger !== "hotkey" && <Hand aria-hidden size={13} />}
-        {drawHowLine(copy)}
+        {drawHow.icon === "keyboard" && <Keyboard aria-hidden size={13} />}
+        {drawHow.icon === "hand" && <Hand aria-hidden size={13} />}
+        {drawHow.text}
       </p>
     </div>
   );

@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { settings } from "../../testing/main-window";
+import { settings, status } from "../../testing/main-window";
 import {
   drawHowLine,
   fingerChoiceHint,
@@ -19,9 +19,23 @@ it("splits the stored shortcut into key names and joins a recorded chord back", 
   expect(hotkeyText(["cmd", "shift", "g"])).toBe("cmd+shift+g");
 });
 
-it("says how to draw for either trigger", () => {
-  expect(drawHowLine(settings)).toBe("Press Alt+Space anywhere to draw");
-  expect(drawHowLine({ ...settings, trigger: "fingers" })).toBe("Draw with 3 fingers anywhere");
+const fingers = { ...settings, trigger: "fingers" as const };
+const unreadable = 'The touchpad can\'t be read. Add your user to the "input" group, then log out and back in.';
+const held = "Alt+Space isn't active because another program (often the window manager) holds it; choose another shortcut.";
+
+it.each([
+  ["no status yet", settings, null, "keyboard", "Press Alt+Space anywhere to draw"],
+  ["the shortcut works", settings, status, "keyboard", "Press Alt+Space anywhere to draw"],
+  ["fingers", fingers, status, "hand", "Draw with 3 fingers anywhere"],
+  ["the shortcut is held by another program", settings, { ...status, hotkey_error: held }, "keyboard", "Record another shortcut above to draw"],
+  ["more fingers than the trackpad tells of", { ...fingers, finger_count: 4 }, { ...status, finger_limit: 3 }, "hand", "Choose 3 fingers or fewer above to draw"],
+  ["as many fingers as it tells of", fingers, { ...status, finger_limit: 3 }, "hand", "Draw with 3 fingers anywhere"],
+  ["no touchpad", settings, { ...status, capture_ok: false, capture_error: "no multitouch devices found" }, null, "Connect a trackpad to draw"],
+  ["no touchpad, fingers", fingers, { ...status, capture_ok: false, capture_error: "no multitouch devices found" }, null, "Connect a trackpad to draw"],
+  ["a touchpad this user may not read", settings, { ...status, capture_ok: false, capture_error: unreadable }, null, "Gestures start once your trackpad can be read"],
+  ["paused", settings, { ...status, paused: true }, null, "Resume gestures to draw"],
+] as const)("the foot line says how to draw now: %s", (_, given, known, icon, text) => {
+  expect(drawHowLine(given, known)).toEqual({ icon, text });
 });
 
 it.each([

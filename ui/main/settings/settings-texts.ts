@@ -1,7 +1,8 @@
 // The texts and value forms of the settings screen that depend on the settings themselves.
 
 import { hotkeyLabel } from "../../shared/keys";
-import type { DownloadReport, Settings, UpdateInfo } from "../../shared/records";
+import type { DownloadReport, Settings, Status, UpdateInfo } from "../../shared/records";
+import { noTouchpadError } from "../recording/capture-texts";
 
 export type { DownloadReport };
 
@@ -28,11 +29,28 @@ export const fingerChoiceHint = (count: number, limit: number | null) =>
 export const strokeWaitReadout = (ms: number) => `${ms}ms`;
 export const sensitivityReadout = (threshold: number) => `${Math.round(threshold * 100)}%`;
 
-/** The line at the foot of the screen, after its icon. */
-export const drawHowLine = (settings: Settings) =>
-  settings.trigger === "hotkey"
-    ? `Press ${hotkeyLabel(settings.hotkey)} anywhere to draw`
-    : `Draw with ${settings.finger_count} fingers anywhere`;
+/**
+ * The line at the foot of the screen: how to draw now, with the icon of the trigger, or, while
+ * no drawing can start, what to do first (no icon). Without a status nothing stands in the way.
+ */
+export function drawHowLine(settings: Settings, status: Status | null): { icon: "keyboard" | "hand" | null; text: string } {
+  if (status && !status.capture_ok) {
+    return {
+      icon: null,
+      text: status.capture_error === noTouchpadError ? "Connect a trackpad to draw" : "Gestures start once your trackpad can be read",
+    };
+  }
+  if (status?.paused) return { icon: null, text: "Resume gestures to draw" };
+  if (settings.trigger === "hotkey") {
+    return status?.hotkey_error
+      ? { icon: "keyboard", text: "Record another shortcut above to draw" }
+      : { icon: "keyboard", text: `Press ${hotkeyLabel(settings.hotkey)} anywhere to draw` };
+  }
+  const limit = status?.finger_limit ?? null;
+  return limit !== null && settings.finger_count > limit
+    ? { icon: "hand", text: `Choose ${limit} fingers or fewer above to draw` }
+    : { icon: "hand", text: `Draw with ${settings.finger_count} fingers anywhere` };
+}
 
 /** Why an offered backup was not written, as a sentence. */
 export function exportFailedText(report: DownloadReport): string {

@@ -40,7 +40,7 @@ export function TargetCard({ target, enabledCount }: { target: Binding | null; e
       <div className="eyebrow mb-2.5">Target</div>
       {target ? (
         <div className="flex items-center gap-3">
-          <GestureThumbnail points={target.points} breaks={target.breaks} size={44} strokeWidth={7} />
+          <GestureThumbnail name={target.name} points={target.points} breaks={target.breaks} size={44} strokeWidth={7} />
           <div className="min-w-0">
             <div className="truncate text-[13.5px] font-medium">{target.name}</div>
             <div className="truncate text-[12px] text-muted">{actionSummary(target.action)}</div>

@@ -64,6 +64,13 @@ export function resultTexts(reading: StudioReading, result: MatchResult | null):
   return { title, detail, hint };
 }
 
+/** What a screen reader hears of an attempt's result: the card's texts and the score. */
+export function resultAnnouncement(reading: StudioReading, result: MatchResult | null): string {
+  const texts = resultTexts(reading, result);
+  const score = `${Math.round(reading.shownScore * 100)}% match`;
+  return [texts.title, texts.detail?.text, score].filter(Boolean).join(". ") + `. ${texts.hint}`;
+}
+
 export type SurfaceTone = "accent" | "positive" | "critical";
 
 /**

@@ -144,3 +144,21 @@ it("invites to create a gesture first when there is none", async () => {
   await expect.poll(() => sentOf(page, "start_recording")).toHaveLength(1);
   await page.close();
 });
+
+it("reads each result out through a live region that stays on the page", async () => {
+  const page = await openStudio(startReplies({ score_against: { ok: 0.9 } }));
+  const status = page.getByRole("status").filter({ hasText: /match/ });
+  const region = page.locator('[role="status"].sr-only');
+  expect(await region.count()).toBe(1);
+  expect(await region.textContent()).toBe("");
+  await page.getByRole("combobox", { name: "Practice a specific gesture" }).selectOption({ label: "Practise: Zed" });
+  await emit(page, "record:end", trackpadStroke);
+  await expect.poll(() => status.textContent()).toBe("Clean match. 90% match. This would fire.");
+
+  await reply(page, "score_against", { ok: 0.79 });
+  await emit(page, "record:end", trackpadStroke);
+  await expect
+    .poll(() => status.textContent())
+    .toBe("Not quite. 79% match. Close. Draw it a little more like the saved shape, or lower its sensitivity.");
+  await page.close();
+});

@@ -17,7 +17,7 @@ import { drawingLive } from "../recording/capture-state";
 import { useCapture } from "../recording/use-capture";
 import { GestureChooser } from "./gesture-chooser";
 import { ResultCard, TargetCard } from "./studio-cards";
-import { nextStreak, readStudio, scoreHits, surfaceTone } from "./studio-rules";
+import { nextStreak, readStudio, resultAnnouncement, scoreHits, surfaceTone } from "./studio-rules";
 
 interface Attempt {
   drawn: Point[];
@@ -150,7 +150,15 @@ export function StudioScreen({ bindings }: { bindings: Binding[] }) {
               </motion.div>
             )}
           </AnimatePresence>
-          {errorLine && <p className="text-[12.5px] text-caution">{errorLine}</p>}
+          {/* Each result is read out as it is shown; the live region stays, so every change is heard. */}
+          <p role="status" className="sr-only">
+            {showResult ? resultAnnouncement(reading, attempt.result) : ""}
+          </p>
+          {errorLine && (
+            <p role="alert" className="text-[12.5px] text-caution">
+              {errorLine}
+            </p>
+          )}
           <GestureChooser bindings={bindings} chosenId={targetId} onChoose={choose} />
         </div>
       </div>

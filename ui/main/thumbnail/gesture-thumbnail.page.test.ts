@@ -3,9 +3,16 @@ import { testPage, usePage } from "../../testing/browser";
 
 const page = usePage(() => testPage("testing/harness/controls.html"));
 
-it("draws each shape as an image with gradient and glow ids of its own", async () => {
-  const shapes = page().getByRole("img", { name: "Gesture shape" });
+it("draws each shape as an image named by its gesture, with gradient and glow ids of its own", async () => {
+  const shapes = page().getByRole("img", { name: /shape$/ });
   expect(await shapes.count()).toBeGreaterThan(2);
+  expect(await shapes.evaluateAll((all) => all.map((svg) => svg.getAttribute("aria-label")))).toEqual([
+    "Circle shape",
+    "Zed shape",
+    "Plus shape",
+    "Circle shape",
+    "Swipe shape",
+  ]);
   const ids = await page().evaluate(() =>
     [...document.querySelectorAll('svg[role="img"]')].flatMap((svg) =>
       [...svg.querySelectorAll("linearGradient, filter")].map((e) => e.id),

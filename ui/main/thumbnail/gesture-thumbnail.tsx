@@ -1,4 +1,6 @@
-// A drawn shape as a small SVG in the trail colours, optionally drawn in and glowing.
+// A drawn shape as a small SVG in the trail colours, optionally drawn in and glowing. Named by
+// its gesture ("Circle shape"); without a name it is decoration (inside a button that names it),
+// hidden from assistive technology.
 
 import { useId } from "react";
 import type { Point } from "../../shared/records";
@@ -6,6 +8,8 @@ import { thumbnailPath } from "./thumbnail-path";
 
 export interface GestureThumbnailProps {
   points: readonly Point[];
+  /** The name of the gesture it shows; none when something around it names it. */
+  name?: string;
   breaks?: readonly number[];
   size?: number;
   strokeWidth?: number;
@@ -18,6 +22,7 @@ const noBreaks: readonly number[] = [];
 
 export function GestureThumbnail({
   points,
+  name,
   breaks = noBreaks,
   size = 48,
   strokeWidth = 6,
@@ -33,8 +38,9 @@ export function GestureThumbnail({
   const glowId = `${id}-glow`;
   // User-space units: a straight horizontal or vertical shape has a zero-height (or -width)
   // bounding box, against which a bounding-box gradient or filter would paint nothing.
+  const named = name === undefined ? { "aria-hidden": true } : { role: "img", "aria-label": `${name} shape` };
   return (
-    <svg viewBox="0 0 100 100" width={size} height={size} overflow="visible" role="img" aria-label="Gesture shape">
+    <svg viewBox="0 0 100 100" width={size} height={size} overflow="visible" {...named}>
       <defs>
         <linearGradient id={gradientId} gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="100" y2="100">
           <stop offset="0" style={{ stopColor: "rgb(var(--trail-cool))" }} />

@@ -141,12 +141,12 @@ function ControlsPage() {
         <span className="readout">0/0 ACTIVE</span>
       </Line>
       <Line>
-        <GestureThumbnail points={circle} animate glow size={72} />
-        <GestureThumbnail points={zed} size={48} />
-        <GestureThumbnail points={plus} breaks={[2]} size={48} />
-        <GestureThumbnail points={circle} muted size={48} />
+        <GestureThumbnail name="Circle" points={circle} animate glow size={72} />
+        <GestureThumbnail name="Zed" points={zed} size={48} />
+        <GestureThumbnail name="Plus" points={plus} breaks={[2]} size={48} />
+        <GestureThumbnail name="Circle" points={circle} muted size={48} />
         <div id="swipe">
-          <GestureThumbnail points={swipe} size={48} />
+          <GestureThumbnail name="Swipe" points={swipe} size={48} />
         </div>
         <div id="no-shape">
           <GestureThumbnail points={[]} size={40} />
