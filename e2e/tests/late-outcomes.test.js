@@ -36,8 +36,9 @@ exit 0
 `;
 
 // Runs in the overlay's page: from now on it notes, on the page's own clock, when each result
-// arrives, when its window is hidden, and each state the card goes through, with the page's text
-// then: "running" (no tick, no outcome), "done" (the tick), "failed" or "started".
+// arrives, when its window is hidden (the shell tells it so), and each state the card goes
+// through, with the page's text then: "running" (no tick, no outcome), "done" (the tick),
+// "failed" or "started".
 const watchScript = `
   const done = arguments[arguments.length - 1];
   const seen = (window.__seen = { results: [], hidden: [], states: [] });
@@ -53,15 +54,15 @@ const watchScript = `
     const now = state();
     if (now && seen.states.at(-1)?.state !== now) seen.states.push(note(now));
   }).observe(document.body, { subtree: true, childList: true, characterData: true });
-  document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") seen.hidden.push(performance.now());
-  });
-  window.__shell.listen("hud:result", () => {
-    seen.results.push(performance.now());
-    // The card may be up already: the overlay's own listener can come first.
-    const now = state();
-    seen.states = now ? [note(now)] : [];
-  }).then(() => done(null), (error) => done(String(error)));`;
+  Promise.all([
+    window.__shell.listen("window:visible", (visible) => visible || seen.hidden.push(performance.now())),
+    window.__shell.listen("hud:result", () => {
+      seen.results.push(performance.now());
+      // The card may be up already: the overlay's own listener can come first.
+      const now = state();
+      seen.states = now ? [note(now)] : [];
+    }),
+  ]).then(() => done(null), (error) => done(String(error)));`;
 const seenScript = "arguments[arguments.length - 1](window.__seen)";
 const hudText = "arguments[arguments.length - 1](document.body.innerText)";
 

@@ -42,16 +42,14 @@ const drawnCircle = circle(40, 0.45, 0.52, 0.2);
 // Runs in the overlay's page: its text.
 const hudText = "arguments[arguments.length - 1](document.body.innerText)";
 // Runs in the overlay's page: from now on it notes when each result and failure arrives and
-// when its window is hidden, on the page's own clock.
+// when its window is hidden (the shell tells it so), on the page's own clock.
 const timingScript = `
   const done = arguments[arguments.length - 1];
   const times = (window.__times = { results: [], failures: [], hidden: [] });
-  document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") times.hidden.push(performance.now());
-  });
   Promise.all([
     window.__shell.listen("hud:result", () => times.results.push(performance.now())),
     window.__shell.listen("hud:action-failed", () => times.failures.push(performance.now())),
+    window.__shell.listen("window:visible", (visible) => visible || times.hidden.push(performance.now())),
   ]).then(() => done(null), (error) => done(String(error)));`;
 const timesScript = "arguments[arguments.length - 1](window.__times)";
 

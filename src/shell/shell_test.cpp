@@ -81,6 +81,28 @@ GtkWidget* shown_window(const char* title) {
   return found;
 }
 
+// The guard only stops a page that never reports; it is far longer than the round trip takes on
+// any loaded machine and stays within ctest's limit for the test, so its failure says what was
+// missing.
+constexpr guint kGuardSeconds = 90;
+
+// Runs the shell until the test quits its main loop, or the guard does: answers whether the
+// guard did.
+bool run_guarded(Shell& shell) {
+  bool fired = false;
+  const guint guard = g_timeout_add_seconds(
+      kGuardSeconds,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      &fired);
+  EXPECT_EQ(shell.run(), 0);
+  if (!fired) g_source_remove(guard);
+  return fired;
+}
+
 // A folder of its own for the test's HOME and XDG folders, removed afterwards.
 class TemporaryHome {
  public:
@@ -156,19 +178,7 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   ASSERT_TRUE(shell.has_value()) << shell.error();
   auto app = (*shell)->handle();
 
-  // The foreign page reports through its title and the test ends then. The guard only stops a
-  // page that never reports; it is far longer than the round trip takes on any loaded machine
-  // and stays within ctest's limit for the test, so its failure says what was missing.
-  constexpr guint kGuardSeconds = 90;
-  bool guard_fired = false;
-  g_timeout_add_seconds(
-      kGuardSeconds,
-      [](gpointer fired) -> gboolean {
-        *static_cast<bool*>(fired) = true;
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-      },
-      &guard_fired);
+  // The foreign page reports through its title and the test ends then.
   // The view comes after setup: wait for it.
   g_idle_add(
       [](gpointer data) -> gboolean {
@@ -183,7 +193,7 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
         return G_SOURCE_REMOVE;
       },
       &main_window);
-  EXPECT_EQ((*shell)->run(), 0);
+  const bool guard_fired = run_guarded(**shell);
   EXPECT_FALSE(guard_fired) << "the foreign page did not report within " << kGuardSeconds
                             << " s; the pages reported: " << nlohmann::json(reports).dump();
   WebKitWebView* main_view = main_window ? main_window->web_view() : nullptr;
@@ -221,6 +231,71 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   // Neither refused call reached the dispatcher.
   EXPECT_EQ(std::count(dispatched.begin(), dispatched.end(), "main echo"), 1);
   EXPECT_TRUE(std::filesystem::exists(home.path() / "XDG_DATA_HOME/com.glidemark.shelltest"));
+}
+
+// The overlay's window: once shown, a hide unmaps its X window alone. GTK and WebKit keep it
+// mapped, so the page stays live and painted while nobody sees it and the next show needs no new
+// layout; the page is told when its window goes and comes.
+TEST(ShellUnderXvfb, AHiddenTransparentWindowStaysLiveAndItsPageIsToldWhenItGoesAndComes) {
+  auto xvfb = platform::testing::XvfbServer::start();
+  ASSERT_TRUE(xvfb.has_value()) << xvfb.error();
+  setenv("DISPLAY", (*xvfb)->display_name().c_str(), 1);
+  TemporaryHome home;
+
+  struct Seen {
+    WebWindow* hud = nullptr;
+    std::vector<std::string> told;
+    bool view_mapped_while_hidden = false;
+    bool x_window_unmapped_while_hidden = false;
+    bool x_window_mapped_again = false;
+  } seen;
+
+  Builder builder;
+  builder.launch_at_login(std::make_unique<platform::XdgAutostart>("/bin/true"))
+      .setup([&](const std::shared_ptr<platform::AppHandle>& app, const std::vector<std::string>&)
+                 -> std::expected<void, std::string> {
+        seen.hud = dynamic_cast<WebWindow*>(app->window("hud"));
+        if (!seen.hud) return std::unexpected(std::string("no overlay window at setup"));
+        return {};
+      })
+      .invoke_handler([&](const std::shared_ptr<platform::AppHandle>&, platform::InvokeCall& call) {
+        if (call.command != "report") return false;
+        call.resolve("null");
+        const std::string name = call.args["name"];
+        const std::string value = call.args["value"];
+        GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(seen.hud->web_view()));
+        if (name == "listening") {
+          (void)seen.hud->show();
+          // Hidden once the shown window has been painted.
+          g_timeout_add(
+              300,
+              [](gpointer hud) -> gboolean {
+                (void)static_cast<WebWindow*>(hud)->hide();
+                return G_SOURCE_REMOVE;
+              },
+              seen.hud);
+        } else if (name == "visible") {
+          seen.told.push_back(value);
+          if (value == "false") {
+            seen.view_mapped_while_hidden = gtk_widget_get_mapped(GTK_WIDGET(seen.hud->web_view()));
+            seen.x_window_unmapped_while_hidden = !gdk_window_is_visible(gtk_widget_get_window(window));
+            (void)seen.hud->show();
+          } else {
+            seen.x_window_mapped_again = gdk_window_is_visible(gtk_widget_get_window(window));
+            gtk_main_quit();
+          }
+        }
+        return true;
+      });
+  auto shell = builder.build(test_context(), {});
+  ASSERT_TRUE(shell.has_value()) << shell.error();
+  const bool guard_fired = run_guarded(**shell);
+  EXPECT_FALSE(guard_fired) << "the overlay's page was told " << nlohmann::json(seen.told).dump()
+                            << " within " << kGuardSeconds << " s";
+  EXPECT_EQ(seen.told, (std::vector<std::string>{"false", "true"}));
+  EXPECT_TRUE(seen.view_mapped_while_hidden);
+  EXPECT_TRUE(seen.x_window_unmapped_while_hidden);
+  EXPECT_TRUE(seen.x_window_mapped_again);
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ WebKitUserContentManager* bridge_content(const std::string& scheme, const std::s
   return content;
 }
 
+// A window that GTK holds mapped while its X window is unmapped: a hidden transparent window.
+bool parked(GtkWindow* window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  return gtk_widget_get_mapped(GTK_WIDGET(window)) && gdk_window &&
+         !gdk_window_is_visible(gdk_window);
+}
+
 std::string closed_message(const std::string& label) {
   return "The window \"" + label + "\" is closed.";
 }
@@ -105,6 +112,7 @@ WebWindow::WebWindow(WindowHost& host, const WindowSettings& settings,
   configure_window(window_, settings);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect_after(window_, "draw", G_CALLBACK(on_drawn), this);
   // The window exists (hidden) from now on, as its X11 window too.
   gtk_widget_realize(GTK_WIDGET(window_));
 }
@@ -148,6 +156,8 @@ void WebWindow::add_view(const WebViewSetup& setup) {
 }
 
 WebWindow::~WebWindow() {
+  if (clean_repaint_ != 0) g_source_remove(clean_repaint_);
+  if (release_ != 0) g_source_remove(release_);
   destroy();
   if (content_) {
     g_signal_handlers_disconnect_by_data(content_, this);
@@ -174,24 +184,87 @@ auto WebWindow::with_window(Operation operation) {
 // The views paint without GPU compositing, and the view keeps one picture of its page: each
 // repainted part of the page is laid over what the picture held there, never in its place. On
 // an opaque page that makes no difference; in a transparent window every pixel that turns more
-// transparent keeps its old colour (a card that went, a panel that moved, a fade), and each
-// repaint of a translucent part darkens it further. A new view size makes the view start a new,
-// empty picture: a transparent window's view is given 1 x 1 pixels once hidden, and is laid out
-// again at the window's size when shown, so every show paints on a clean picture.
+// transparent keeps its old colour, and each repaint of a translucent part darkens it further.
+// So a transparent window's page must repaint nothing but its opaque parts once a picture is
+// painted, and each show must begin on a clean picture of what it is to show.
+//
+// Its X window is unmapped on hide and mapped on show, while GTK and WebKit keep it mapped: the
+// page stays live and painted, and a show puts its picture on screen at once instead of laying
+// out and repainting the whole screen-sized page first. A hidden page is told so by the event
+// "window:visible" (false), and makes itself ready for its next show; after that and after every
+// other event it gets while hidden, the view is given 1 x 1 pixels and its size again, which
+// makes it paint the page on a new, empty picture while nobody sees it. "window:visible" (true)
+// tells the page that its window shows again.
 std::expected<void, std::string> WebWindow::show() {
   return with_window([this](GtkWindow* w) {
-    if (transparent_ && view_) gtk_widget_queue_resize(GTK_WIDGET(view_));
+    if (transparent_ && view_ && parked(w)) {
+      // The page hears of nothing until the waiting picture is on screen: what it does for an
+      // event would only take the processor from that first frame.
+      holding_events_ = true;
+      gdk_window_show(gtk_widget_get_window(GTK_WIDGET(w)));
+      deliver_event("window:visible", "true");
+      return;
+    }
     gtk_widget_show(GTK_WIDGET(w));
   });
 }
 
 std::expected<void, std::string> WebWindow::hide() {
   return with_window([this](GtkWindow* w) {
-    gtk_widget_hide(GTK_WIDGET(w));
-    if (!transparent_ || !view_) return;
-    GtkAllocation empty{0, 0, 1, 1};
-    gtk_widget_size_allocate(GTK_WIDGET(view_), &empty);
+    if (!transparent_ || !view_ || !gtk_widget_get_mapped(GTK_WIDGET(w))) {
+      gtk_widget_hide(GTK_WIDGET(w));
+      return;
+    }
+    if (parked(w)) return;
+    gdk_window_hide(gtk_widget_get_window(GTK_WIDGET(w)));
+    release_events();
+    deliver_event("window:visible", "false");
   });
+}
+
+gboolean WebWindow::on_drawn(GtkWidget*, cairo_t*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->holding_events_ && window->release_ == 0) {
+    window->release_ = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* held = static_cast<WebWindow*>(data);
+          held->release_ = 0;
+          held->release_events();
+          return G_SOURCE_REMOVE;
+        },
+        window);
+  }
+  return FALSE;
+}
+
+void WebWindow::release_events() {
+  if (release_ != 0) g_source_remove(release_);
+  release_ = 0;
+  holding_events_ = false;
+  auto held = std::move(held_events_);
+  held_events_.clear();
+  for (const auto& [event, payload] : held) deliver_event(event, payload);
+}
+
+void WebWindow::repaint_clean_soon() {
+  if (clean_repaint_ != 0) return;
+  // Once the events of this turn of the main loop are delivered: the web process takes the
+  // page's events and the new sizes in the order they were sent, so the new picture shows what
+  // the page made of them.
+  clean_repaint_ = g_idle_add(
+      [](gpointer self) -> gboolean {
+        auto* window = static_cast<WebWindow*>(self);
+        window->clean_repaint_ = 0;
+        if (!window->view_ || !window->window_ || !parked(window->window_)) return G_SOURCE_REMOVE;
+        GtkWidget* view = GTK_WIDGET(window->view_);
+        GtkAllocation size{};
+        gtk_widget_get_allocation(view, &size);
+        GtkAllocation empty{size.x, size.y, 1, 1};
+        gtk_widget_size_allocate(view, &empty);
+        gtk_widget_size_allocate(view, &size);
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 std::expected<void, std::string> WebWindow::focus() {
@@ -251,6 +324,11 @@ std::expected<std::optional<platform::Monitor>, std::string> WebWindow::current_
 std::expected<void, std::string> WebWindow::set_position(int x, int y) {
   return with_window([x, y](GtkWindow* w) {
     const int scale = scale_of(w);
+    // As with the size (below), a window already there is left alone.
+    int now_x = 0;
+    int now_y = 0;
+    gtk_window_get_position(w, &now_x, &now_y);
+    if (now_x == x / scale && now_y == y / scale) return;
     gtk_window_move(w, x / scale, y / scale);
   });
 }
@@ -258,6 +336,12 @@ std::expected<void, std::string> WebWindow::set_position(int x, int y) {
 std::expected<void, std::string> WebWindow::set_size(int width, int height) {
   return with_window([width, height](GtkWindow* w) {
     const int scale = scale_of(w);
+    // A window that has the size already is left alone: a resize asked for all the same would
+    // have GTK lay the window out in the frame the next show must paint in.
+    int now_width = 0;
+    int now_height = 0;
+    gtk_window_get_size(w, &now_width, &now_height);
+    if (now_width == width / scale && now_height == height / scale) return;
     if (!gtk_window_get_resizable(w)) {
       gtk_widget_set_size_request(GTK_WIDGET(w), width / scale, height / scale);
     }
@@ -284,6 +368,10 @@ bool WebWindow::is_listened(const std::string& event) const {
 
 void WebWindow::deliver_event(const std::string& event, const std::string& payload_json) {
   if (!view_) return;
+  if (holding_events_) {
+    held_events_.emplace_back(event, payload_json);
+    return;
+  }
   if (!is_listened(event)) return;
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !is_own_page(uri, scheme_)) return;
@@ -295,6 +383,9 @@ void WebWindow::deliver_event(const std::string& event, const std::string& paylo
   webkit_web_view_call_async_javascript_function(view_, kDeliverEvent, -1,
                                                  g_variant_builder_end(&arguments), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
+  // What the page of a hidden transparent window repaints for the event is laid over its
+  // picture: the next show must find a clean one.
+  if (transparent_ && window_ && parked(window_)) repaint_clean_soon();
 }
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

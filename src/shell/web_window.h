@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app_handle.h"
 #include "shell/page_bridge.h"
@@ -71,8 +73,9 @@ class WebWindow final : public platform::Window {
   // Main thread; null before add_view and once the window is destroyed.
   WebKitWebView* web_view() const { return view_; }
 
-  // platform::Window, any thread. A transparent window's page is laid out anew at each show
-  // and repainted whole on a clean picture, so nothing of an earlier show stays on screen.
+  // platform::Window, any thread. A transparent window stays live while hidden: its page is
+  // told "window:visible" (false, then true on the next show), paints itself ready for the
+  // next show on a clean picture meanwhile, and shows that picture at once.
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;
   std::expected<void, std::string> focus() override;
@@ -110,6 +113,13 @@ class WebWindow final : public platform::Window {
   static gboolean on_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*,
                              gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  // Has the view of a hidden transparent window paint its page on a new picture, once the
+  // events of this turn of the main loop are delivered.
+  void repaint_clean_soon();
+  // After the window was drawn: the events held since a show go to the page once the frame is
+  // done.
+  static gboolean on_drawn(GtkWidget*, cairo_t*, gpointer self);
+  void release_events();
 
   WindowHost& host_;
   // Set once at construction.
@@ -126,6 +136,13 @@ class WebWindow final : public platform::Window {
   WebKitUserContentManager* content_ = nullptr;
   std::map<int, std::string> listeners_;
   int next_listener_ = 1;
+  // The idle source of a pending repaint_clean_soon, or 0.
+  guint clean_repaint_ = 0;
+  // From a show of a hidden transparent window until its first frame is drawn, events for the
+  // page wait here, in order; release_ is the idle source that hands them over, or 0.
+  bool holding_events_ = false;
+  std::vector<std::pair<std::string, std::string>> held_events_;
+  guint release_ = 0;
 };
 
 }  // namespace glidemark::shell

@@ -36,6 +36,8 @@ export type HudEvent =
   | { type: "armed" }
   /** The page found its window shown (hidden -> visible, or visible when it started). */
   | { type: "window-shown" }
+  /** Its window was hidden: nobody sees what it holds, and the next drawing starts afresh. */
+  | { type: "window-hidden" }
   | { type: "begin" }
   | { type: "point"; point: Point }
   | { type: "lift" }
@@ -94,6 +96,7 @@ export function hudReducer(state: HudState, event: HudEvent): HudState {
       return { ...state, action };
     }
     case "cancel":
+    case "window-hidden":
       return { ...state, shown: false, points: [], breaks: [], result: null, action: null };
     case "settings":
       return { ...state, hotkey: event.settings.hotkey };

@@ -64,7 +64,7 @@ const settled = () =>
   );
 
 async function armed() {
-  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(11);
+  await expect.poll(() => page().evaluate(() => window.__fakeShell.listenerCount())).toBe(12);
   await emit("hud:armed");
   await page().getByText("Draw your gesture").waitFor();
 }
@@ -89,14 +89,17 @@ describe("the live trail", () => {
     expect(await commits()).toBe(rendered);
   });
 
-  it("starts each drawing afresh and hides on cancel", async () => {
+  it("starts each drawing afresh, and on cancel holds the invitation that the next show shows first", async () => {
     await armed();
     await draw(zigzag.slice(0, 10));
     await emit("hud:begin");
     await page().getByText("Draw your gesture").waitFor();
-    await emit("hud:cancel");
+    await draw(zigzag.slice(0, 10));
     await page().getByText("Draw your gesture").waitFor({ state: "detached" });
-    expect(await page().locator("canvas").count()).toBe(0);
+    await trail();
+    await emit("hud:cancel");
+    await page().getByText("Draw your gesture").waitFor();
+    expect((await trail()).cleared).toBe(true);
   });
 });
 
@@ -234,5 +237,65 @@ describe("the settings", () => {
     await armed();
     await emit("settings:changed", { ...settings, hotkey: "Cmd+Shift+G" });
     await page().getByText("Super+Shift+G again to cancel").waitFor();
+  });
+});
+
+// The overlay's window is transparent, and its web view lays each repaint over what it showed
+// before: once a show is on screen, a repaint may cover only the drawing surface's opaque inside,
+// away from its rounded corners. So whatever the page changes from the arm on (the elements it
+// adds, removes or changes, and the targets of its animations) lies there, and so do the canvases.
+describe("what changes during a show", () => {
+  const watchScript = () => {
+    const changed = new Set<Element>();
+    new MutationObserver((records) => {
+      for (const r of records) changed.add(r.target instanceof Element ? r.target : r.target.parentElement!);
+    }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    (window as unknown as { __changed: () => unknown }).__changed = () => {
+      const surface = document.querySelector("canvas")!.closest('[class*="rounded-[22px]"]')!.getBoundingClientRect();
+      const radius = 22;
+      const margin = 2;
+      const inside = (x: number, y: number) => {
+        const left = surface.left + margin;
+        const top = surface.top + margin;
+        const right = surface.right - margin;
+        const bottom = surface.bottom - margin;
+        const r = radius - margin;
+        if (x < left || x > right || y < top || y > bottom) return false;
+        const dx = Math.max(left + r - x, x - (right - r), 0);
+        const dy = Math.max(top + r - y, y - (bottom - r), 0);
+        return Math.hypot(dx, dy) <= r;
+      };
+      const outside = (e: Element) => {
+        const b = e.getBoundingClientRect();
+        if (b.width === 0 && b.height === 0) return false;
+        return !(inside(b.left, b.top) && inside(b.right, b.top) && inside(b.left, b.bottom) && inside(b.right, b.bottom));
+      };
+      const name = (e: Element) => `${e.tagName.toLowerCase()}.${e.className}`.slice(0, 80);
+      const targets = document.getAnimations().map((a) => (a.effect as KeyframeEffect).target as Element);
+      return [
+        ...[...changed].filter((e) => e.isConnected && outside(e)).map((e) => `changed ${name(e)}`),
+        ...targets.filter(outside).map((e) => `animated ${name(e)}`),
+        ...[...document.querySelectorAll("canvas")].filter(outside).map((e) => `canvas ${name(e)}`),
+      ];
+    };
+  };
+  const changedOutside = () => page().evaluate(() => (window as unknown as { __changed: () => string[] }).__changed());
+
+  it("lies inside the drawing surface, away from its rounded corners, from the arm to the next drawing", async () => {
+    await armed();
+    await page().evaluate(watchScript);
+    await draw(zigzag.slice(0, 20));
+    expect(await changedOutside(), "drawing").toEqual([]);
+    await emit("hud:result", matched);
+    await page().getByText("Window overview").waitFor();
+    expect(await changedOutside(), "the result").toEqual([]);
+    await emit("hud:action-failed", "Locking the screen isn't available on this desktop.");
+    await page().getByText("Matched, but its action failed").waitFor();
+    expect(await changedOutside(), "the failure").toEqual([]);
+    await emit("hud:begin");
+    await page().getByText("Draw your gesture").waitFor();
+    expect(await changedOutside(), "the next drawing").toEqual([]);
+    await emit("hud:cancel");
+    expect(await changedOutside(), "the cancel").toEqual([]);
   });
 });

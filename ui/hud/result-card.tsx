@@ -2,7 +2,7 @@
 // score and what is known of its action (running, with what it runs; done, with the tick; failed,
 // and why; or started, when its outcome did not come in time), or the closest one with a small
 // meter in the tone its score has against that gesture's threshold, or that nothing matched. It
-// enters and leaves by CSS animations; onLeft is called once it has left.
+// fades in where it stands, and goes at once when the next drawing begins.
 
 import type { MatchResult } from "../shared/records";
 import { ScoreMeter } from "../shared/score-meter";
@@ -15,18 +15,13 @@ export interface ResultCardProps {
   result: HudResult;
   /** The matched result's action; a match without it counts as running. */
   action: ActionProgress | null;
-  leaving: boolean;
-  onLeft: () => void;
 }
 
-export function ResultCard({ result, action, leaving, onLeft }: ResultCardProps) {
+export function ResultCard({ result, action }: ResultCardProps) {
   return (
     <div
       className="w-full rounded-2xl border border-white/10 bg-[rgb(16_16_20)] px-4 py-3"
-      style={{ animation: `${leaving ? "card-leave" : "card-enter"} ${spring.durationMs}ms ${spring.easing} both` }}
-      onAnimationEnd={(e) => {
-        if (leaving && e.target === e.currentTarget) onLeft();
-      }}
+      style={{ animation: `card-enter ${spring.durationMs}ms ${spring.easing} both` }}
     >
       {result.matched ? <Matched result={result} action={action ?? { state: "running" }} /> : <Missed result={result} />}
     </div>
