@@ -14,6 +14,24 @@ std::string error_text(GError* error) {
   return message;
 }
 
+struct Unref {
+  void operator()(GDBusConnection* bus) const noexcept { g_object_unref(bus); }
+};
+
+// Whether some other connection owns `name` on `bus` (one second at most to tell).
+bool name_held_elsewhere(GDBusConnection* bus, const std::string& name) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+      g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 1000,
+      nullptr, nullptr);
+  if (!reply) return false;
+  const gchar* owner = nullptr;
+  g_variant_get(reply, "(&s)", &owner);
+  const bool elsewhere = g_strcmp0(owner, g_dbus_connection_get_unique_name(bus)) != 0;
+  g_variant_unref(reply);
+  return elsewhere;
+}
+
 }  // namespace
 
 std::expected<std::unique_ptr<SessionInstance>, std::string> SessionInstance::claim(
@@ -26,7 +44,7 @@ std::expected<std::unique_ptr<SessionInstance>, std::string> SessionInstance::cl
   // Asked first, so that its failure is told: GApplication runs without a bus silently.
   auto bus = session_bus(patience);
   if (!bus) return std::unexpected(std::move(bus.error()));
-  g_object_unref(*bus);
+  const std::unique_ptr<GDBusConnection, Unref> bus_kept(*bus);
   GCancellable* cancellable = g_cancellable_new();
   GError* error = nullptr;
   bool registered = false;
@@ -41,10 +59,15 @@ std::expected<std::unique_ptr<SessionInstance>, std::string> SessionInstance::cl
       g_clear_error(&error);
       return std::unexpected("the session bus did not answer within " + patience_text(patience));
     }
-    return std::unexpected(error_text(error));
+    return std::unexpected(name_held_elsewhere(bus_kept.get(), identifier)
+                               ? "another program holds the name " + identifier +
+                                     " on the session bus and does not answer as this one (" +
+                                     error_text(error) + ")"
+                               : error_text(error));
   }
   return instance;
 }
+
 SessionInstance::SessionInstance(GApplication* application) : application_(application) {}
 
 SessionInstance::~SessionInstance() { g_object_unref(application_); }

@@ -131,8 +131,7 @@ class PrivateBus {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
-                    const_cast<char*>("--nofork"), const_cast<char*>("--print-address=1"),
-                    nullptr};
+                    const_cast<char*>("--nofork"), const_cast<char*>("--print-address=1"), nullptr};
     const int spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
@@ -179,14 +178,40 @@ TEST(SessionInstance, TheFirstClaimRunsAndALaterOneFindsItAndAsksItToActivate) {
   EXPECT_EQ(first.line(), "activated");
 }
 
+TEST(SessionInstance, ANameHeldByAnotherProgramIsSaidSoPlainly) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address().empty()) << "dbus-daemon gave no address";
+  const SessionBusAddress pointed(bus.address());
+  Child other([](int out) {
+    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", kIdentifier, 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr);
+    write_line(out, reply ? "holds the name" : "could not");
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_main_loop_run(loop);
+  });
+  ASSERT_EQ(other.line(), "holds the name");
+  Child claimer(
+      [](int out) { write_line(out, claim_outcome(SessionInstance::claim(kIdentifier))); });
+  const auto outcome = claimer.line();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(outcome->starts_with(std::string("failed: another program holds the name ") +
+                                   kIdentifier +
+                                   " on the session bus and does not answer as "
+                                   "this one ("))
+      << *outcome;
+}
+
 TEST(SessionInstance, WithoutABusTheClaimFailsWithGLibsMessage) {
   const TemporaryFolder folder;
   const SessionBusAddress pointed("unix:path=" + (folder.path() / "no-bus").string());
   Child child([](int out) { write_line(out, claim_outcome(SessionInstance::claim(kIdentifier))); });
   const auto outcome = child.line();
   ASSERT_TRUE(outcome.has_value());
-  EXPECT_TRUE(outcome->starts_with("failed: ")) << *outcome;
-  EXPECT_GT(outcome->size(), std::strlen("failed: "));
+  EXPECT_TRUE(outcome->starts_with("failed: no session bus: ")) << *outcome;
+  EXPECT_GT(outcome->size(), std::strlen("failed: no session bus: "));
 }
 
 // A bus that takes the connection and never says a word: the claim gives up after its patience
