@@ -128,6 +128,7 @@ Binding sample_binding() {
       .updated_at = -5,
       .last_used_at = 1700000100,
       .use_count = 7,
+      .unreadable_action = std::nullopt,
   };
 }
 

@@ -70,6 +70,7 @@ Result<Binding> insert_row(sqlite3* connection, const BindingInput& input, std::
       .updated_at = now,
       .last_used_at = std::nullopt,
       .use_count = 0,
+      .unreadable_action = std::nullopt,
   };
   auto encoded = encode_shape(input);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
@@ -125,6 +126,13 @@ Result<bool> update_binding(Database& db, std::string_view id, const BindingInpu
   // One statement: the new shape and the end of the old learned drawings are stored together
   // or not at all.
   return db.with_kept_bindings([&](sqlite3* connection, KeptBindings& kept) -> Result<bool> {
+    // The pages list a stored action this version cannot read as an empty shell command and
+    // send that back with every edit: the stored text is kept then, never rewritten.
+    if (input.action == recognizer::Action(recognizer::ShellAction{})) {
+      auto stored = query_text(connection, "SELECT action_json FROM bindings WHERE id=?1", {id});
+      if (!stored) return std::unexpected(std::move(stored.error()));
+      if (*stored && !recognizer::read_action(**stored)) encoded->action = std::move(**stored);
+    }
     auto updated = kept.run_row_write(
         connection, id, RowChange::kAnything,
         "UPDATE bindings SET name=?1, points_json=?2, stroke_breaks_json=?3, action_json=?4, "

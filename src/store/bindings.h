@@ -48,7 +48,8 @@ struct NewBinding {
 
 // Replaces the name, saved shape, breaks, action, threshold and rotation flag of the binding
 // `id`, sets its `updated_at` to now and clears its learned variants, in one statement: on a
-// failure nothing of it is stored. False when no binding has `id`.
+// failure nothing of it is stored. A stored action this version cannot read is kept as it is
+// when `input` brings the empty shell command it is listed as. False when no binding has `id`.
 [[nodiscard]] Result<bool> update_binding(Database& db, std::string_view id,
                                           const recognizer::BindingInput& input);
 

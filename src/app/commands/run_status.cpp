@@ -60,6 +60,7 @@ Answer run_binding(platform::AppHandle& app, AppState& state, const std::string&
     if (!bindings) return reply_error(std::move(bindings.error()));
     const auto binding = std::ranges::find(*bindings, id, &recognizer::Binding::id);
     if (binding == bindings->end()) return reply_error(kGestureGone);
+    if (binding->unreadable_action) return reply_error(kActionOfANewerVersion);
     action = binding->action;
   }
   const std::shared_ptr<CommandHost> host = command_host(app);
