@@ -307,6 +307,12 @@ Result<BreakList> read_breaks_value(const Json& value) {
   return read_sequence<std::uint64_t>(value, read_u64_field);
 }
 
+bool is_action_of_another_version(const Json& value) {
+  if (!value.is_object()) return false;
+  const auto tag = value.find("type");
+  return tag != value.end() && tag->is_string() && !read_action_tag(*tag);
+}
+
 Result<Action> read_action_value(const Json& value) {
   if (value.is_object()) {
     if (auto repeated = repeated_key_failure(value)) return std::unexpected(std::move(*repeated));

@@ -81,6 +81,10 @@ template <typename T>
 [[nodiscard]] Result<std::vector<PointList>> read_variants_value(const Json& value);
 [[nodiscard]] Result<BreakList> read_breaks_value(const Json& value);
 [[nodiscard]] Result<Action> read_action_value(const Json& value);
+
+// Whether `value` is an action of another version: an object whose "type" is a text other than
+// the four this version reads.
+[[nodiscard]] bool is_action_of_another_version(const Json& value);
 [[nodiscard]] Result<BindingInput> read_binding_input_value(const Json& value);
 
 // Building blocks shared with the other record readers (the settings reader).

@@ -55,7 +55,8 @@ namespace {
 
 // Inserts one binding made from `input` on a connection whose lock is held.
 Result<Binding> insert_row(sqlite3* connection, const BindingInput& input, std::int64_t now,
-                           bool enabled = true) {
+                           bool enabled = true,
+                           const std::optional<std::string>& unreadable_action = std::nullopt) {
   Binding binding{
       .id = new_uuid(),
       .name = input.name,
@@ -70,10 +71,11 @@ Result<Binding> insert_row(sqlite3* connection, const BindingInput& input, std::
       .updated_at = now,
       .last_used_at = std::nullopt,
       .use_count = 0,
-      .unreadable_action = std::nullopt,
+      .unreadable_action = unreadable_action,
   };
   auto encoded = encode_shape(input);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
+  if (unreadable_action) encoded->action = *unreadable_action;
   auto inserted = run_statement(
       connection,
       "INSERT INTO bindings (id, name, enabled, points_json, stroke_breaks_json, action_json, "
@@ -103,7 +105,9 @@ Result<std::size_t> insert_bindings(Database& db, std::span<const NewBinding> bi
     }
     Result<void> done;
     for (const NewBinding& binding : bindings) {
-      if (auto inserted = insert_row(connection, binding.input, now, binding.enabled); !inserted) {
+      if (auto inserted = insert_row(connection, binding.input, now, binding.enabled,
+                                     binding.unreadable_action);
+          !inserted) {
         done = std::unexpected(std::move(inserted.error()));
         break;
       }

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,9 @@ namespace glidemark::store {
 struct NewBinding {
   recognizer::BindingInput input;
   bool enabled = true;
+  // An action this version cannot read, stored as it is instead of `input.action` (the empty
+  // shell command it is listed as).
+  std::optional<std::string> unreadable_action = std::nullopt;
 };
 
 // Stores several new bindings as insert_binding does, each on or off as given, in one
