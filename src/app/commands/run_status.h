@@ -13,14 +13,12 @@ namespace glidemark::app::commands {
 // The program's version, as get_status and the update check report it.
 inline constexpr const char* kVersion = "1.0.0";
 inline constexpr const char* kCommandSent = "Command sent";
-inline constexpr const char* kActionOfANewerVersion =
-    "This gesture's action comes from a newer version of Glidemark, which this version can't "
-    "run.";
+
 
 // Runs the binding `id`'s action (enabled or not) on an action thread and answers its outcome:
 // its message, or its error text as the error. An action still running after 6 seconds
 // answers "Command sent"; its later outcome is dropped. A stored action this version cannot
-// read is not run: kActionOfANewerVersion. Counts no use and emits nothing.
+// read is not run (actions::runnable_action). Counts no use and emits nothing.
 [[nodiscard]] Answer run_binding(platform::AppHandle& app, AppState& state, const std::string& id);
 
 // The warning phrase for a shell command that looks destructive, or null.
