@@ -120,7 +120,7 @@ Json action_value(const Action& action) {
 }
 
 Json binding_value(const Binding& binding) {
-  return Json{
+  Json value{
       {"id", binding.id},
       {"name", binding.name},
       {"enabled", binding.enabled},
@@ -135,6 +135,9 @@ Json binding_value(const Binding& binding) {
       {"last_used_at", optional_value(binding.last_used_at)},
       {"use_count", binding.use_count},
   };
+  // Only then: the pages say that this version cannot run the gesture.
+  if (binding.unreadable_action) value["action_unreadable"] = true;
+  return value;
 }
 
 Json binding_input_value(const BindingInput& input) {

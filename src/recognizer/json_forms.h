@@ -43,6 +43,8 @@ namespace glidemark::recognizer {
 [[nodiscard]] Json point_value(const Point& point);
 [[nodiscard]] Json point_list_value(const PointList& points);
 [[nodiscard]] Json action_value(const Action& action);
+// A binding whose stored action this version cannot read also carries "action_unreadable":
+// true, after its record's keys.
 [[nodiscard]] Json binding_value(const Binding& binding);
 [[nodiscard]] Json binding_input_value(const BindingInput& input);
 [[nodiscard]] Json match_result_value(const MatchResult& result);
