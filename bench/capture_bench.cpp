@@ -108,7 +108,7 @@ struct Bench {
             .action_host = actions::ActionHost{.keyboard = keyboard, .desktop = desktop}},
         // Threads are started as the program starts them, but run nothing.
         CaptureEffects{.start_action =
-                           [](const recognizer::Action&) {
+                           [](const actions::RunnableAction&) {
                              auto [sender, receiver] = actions::make_action_channel();
                              platform::start_detached_thread(
                                  "glidemark-action", "failed to spawn action thread",

@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .updated_at = 0,
       .last_used_at = std::nullopt,
       .use_count = 0,
+      .unreadable_action = std::nullopt,
   };
   const auto result = recognizer::recognize_stroke({binding}, drawn);
   check(result.score >= 0.0 && result.score <= 1.0, "a recognised score lies within [0, 1]");

@@ -1,17 +1,25 @@
 // Start-up of the real program on a private desktop: its lines, its database, its windows, and
 // the ways it ends.
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join, relative } from "node:path";
 import { test } from "node:test";
 
 import { startDesktop } from "../lib/desktop.js";
 import { hudTitle, lines, mainTitle, trayMenu, waitForStartUp } from "../lib/program.js";
+import { listenSilently } from "../lib/silent.js";
 
 // Every file below `dir`, as paths relative to it.
 function filesBelow(dir) {
   return readdirSync(dir, { recursive: true, withFileTypes: true })
     .filter((entry) => !entry.isDirectory())
+    .map((entry) => relative(dir, join(entry.parentPath ?? entry.path, entry.name)));
+}
+
+// Every folder below `dir`, as paths relative to it.
+function foldersBelow(dir) {
+  return readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isDirectory())
     .map((entry) => relative(dir, join(entry.parentPath ?? entry.path, entry.name)));
 }
 
@@ -22,6 +30,10 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 test("starts without a trackpad, creates its database, shows main and ends with 0 from the tray", async (t) => {
   const desktop = await startDesktop(t);
   const tray = await desktop.trayWatcher();
+  // A desktop session's usual umask, under which a folder made without a mode of its own is
+  // readable by everyone.
+  const umask = process.umask(0o022);
+  t.after(() => process.umask(umask));
   const app = desktop.launch();
   await app.waitForText(lines.captureUnavailable);
   await app.waitForText(lines.hotkey);
@@ -41,6 +53,41 @@ test("starts without a trackpad, creates its database, shows main and ends with 
     (path) => !path.split("/").includes("com.glidemark.app") && !path.startsWith("runtime/"),
   );
   assert.deepEqual(elsewhere, []);
+  // Every folder it made for them (their parents included) is the user's alone; what the
+  // libraries make inside those (WebKit's, the GL shader cache) is out of everyone else's reach.
+  const inside = (path) => path.split("/").slice(0, -1).includes("com.glidemark.app");
+  const modes = foldersBelow(desktop.home.dir)
+    .filter((path) => path !== "runtime" && !path.startsWith("runtime/") && !inside(path))
+    .map((path) => [path, (statSync(join(desktop.home.dir, path)).mode & 0o777).toString(8)]);
+  assert.ok(modes.some(([path]) => path === ".local/share/com.glidemark.app"), "the data folder exists");
+  assert.deepEqual(modes.filter(([, mode]) => mode !== "700"), []);
+});
+
+test("a session bus that accepts and never answers is waited for a while; then it runs on its own and a second copy stays off its data", async (t) => {
+  const desktop = await startDesktop(t);
+  const path = join(desktop.scope.folder("silent-bus"), "bus");
+  await listenSilently(desktop.scope, { path });
+  const env = { DBUS_SESSION_BUS_ADDRESS: `unix:path=${path}` };
+  const first = desktop.launch({ env });
+  await waitForStartUp(first);
+  const lock = join(desktop.home.dataDir, "glidemark.lock");
+  assert.ok(
+    first.output.stderr.includes(
+      "[glidemark] single instance unavailable: the session bus did not answer within 5 seconds; " +
+        `this copy holds ${lock} instead, so no second copy runs on its database\n`,
+    ),
+    first.output.stderr,
+  );
+  await desktop.waitForWindow(mainTitle);
+
+  const second = desktop.launch({ env });
+  assert.deepEqual(await second.waitForExit(20000), { code: 1, signal: null });
+  assert.equal(
+    second.output.stderr,
+    `[glidemark] already running: its main window could not be shown (another copy holds ${lock}, ` +
+      "and the session bus did not answer within 5 seconds)\n",
+  );
+  assert.equal(first.exit, null, "the first keeps running");
 });
 
 test("with one trackpad capture is ready", async (t) => {

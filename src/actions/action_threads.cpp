@@ -15,15 +15,25 @@ void spawn_action_thread(std::move_only_function<void()> body) {
                                   std::move(body));
 }
 
-}  // namespace
-
-void run_binding_action_thread(recognizer::Action action, ActionHost host, ActionSender sender) {
-  (void)std::move(sender).send(run_action(action, host));
+ActionOutcome outcome_of(const RunnableAction& action, const ActionHost& host) {
+  if (!action) return std::unexpected(action.error());
+  return run_action(*action, host);
 }
 
-void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app,
+}  // namespace
+
+RunnableAction runnable_action(const recognizer::Binding& binding) {
+  if (binding.unreadable_action) return std::unexpected(kActionOfANewerVersion);
+  return binding.action;
+}
+
+void run_binding_action_thread(RunnableAction action, ActionHost host, ActionSender sender) {
+  (void)std::move(sender).send(outcome_of(action, host));
+}
+
+void gesture_action_thread(RunnableAction action, ActionHost host, platform::AppHandle& app,
                            ActionSender sender) {
-  ActionOutcome outcome = run_action(action, host);
+  ActionOutcome outcome = outcome_of(action, host);
   if (!outcome) {
     (void)app.emit("action:failed", recognizer::json_string(outcome.error()));
   }
@@ -39,7 +49,7 @@ std::optional<ActionOutcome> wait_action_outcome(ActionReceiver receiver,
   return receiver.receive(deadline);
 }
 
-ActionReceiver start_gesture_action(recognizer::Action action, ActionHost host,
+ActionReceiver start_gesture_action(RunnableAction action, ActionHost host,
                                     platform::AppHandle& app) {
   auto [sender, receiver] = make_action_channel();
   spawn_action_thread([action = std::move(action), host = std::move(host), &app,
@@ -49,7 +59,7 @@ ActionReceiver start_gesture_action(recognizer::Action action, ActionHost host,
   return std::move(receiver);
 }
 
-ActionReceiver start_binding_action(recognizer::Action action, ActionHost host) {
+ActionReceiver start_binding_action(RunnableAction action, ActionHost host) {
   auto [sender, receiver] = make_action_channel();
   spawn_action_thread(
       [action = std::move(action), host = std::move(host), sender = std::move(sender)]() mutable {

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <chrono>
+#include <expected>
 #include <optional>
+#include <string>
 
 #include "actions/action_host.h"
 #include "actions/outcome_channel.h"
@@ -23,14 +25,26 @@ namespace glidemark::actions {
 // How long run_binding waits for an outcome.
 inline constexpr std::chrono::seconds kActionOutcomeWait{6};
 
-// Thread body: runs the action and sends its outcome; a send to a receiver that is gone drops
-// the outcome.
-void run_binding_action_thread(recognizer::Action action, ActionHost host, ActionSender sender);
+// Why a stored action this version cannot read is not run.
+inline constexpr const char* kActionOfANewerVersion =
+    "This gesture's action comes from a newer version of Glidemark, which this version can't "
+    "run.";
 
-// Thread body: runs the action; on failure emits "action:failed" with the error text as a JSON
-// string to every window. A failed emit is ignored; success emits nothing. Then sends the
-// outcome, which is dropped when the receiver is gone.
-void gesture_action_thread(recognizer::Action action, ActionHost host, platform::AppHandle& app,
+// What a stored binding runs: its action, or why nothing runs.
+using RunnableAction = std::expected<recognizer::Action, std::string>;
+
+// The binding's action; kActionOfANewerVersion when this version could not read the stored one
+// (Binding::unreadable_action), since the empty shell command it reads as is no action.
+[[nodiscard]] RunnableAction runnable_action(const recognizer::Binding& binding);
+
+// Thread body: runs the action (a refused one fails with its reason) and sends its outcome; a
+// send to a receiver that is gone drops the outcome.
+void run_binding_action_thread(RunnableAction action, ActionHost host, ActionSender sender);
+
+// Thread body: runs the action (a refused one fails with its reason); on failure emits
+// "action:failed" with the error text as a JSON string to every window. A failed emit is ignored;
+// success emits nothing. Then sends the outcome, which is dropped when the receiver is gone.
+void gesture_action_thread(RunnableAction action, ActionHost host, platform::AppHandle& app,
                            ActionSender sender);
 
 // Waits for the outcome until `now` + 6 s on the monotonic clock (steady_clock, which does not
@@ -43,11 +57,11 @@ void gesture_action_thread(recognizer::Action action, ActionHost host, platform:
 
 // Starts gesture_action_thread on a detached "glidemark-action" thread and answers the
 // receiving end of its outcome channel.
-[[nodiscard]] ActionReceiver start_gesture_action(recognizer::Action action, ActionHost host,
+[[nodiscard]] ActionReceiver start_gesture_action(RunnableAction action, ActionHost host,
                                                   platform::AppHandle& app);
 
 // Starts run_binding_action_thread on a detached "glidemark-action" thread and answers the
 // receiving end of its outcome channel.
-[[nodiscard]] ActionReceiver start_binding_action(recognizer::Action action, ActionHost host);
+[[nodiscard]] ActionReceiver start_binding_action(RunnableAction action, ActionHost host);
 
 }  // namespace glidemark::actions

@@ -86,6 +86,27 @@ TEST(GestureActionThread, EmitsActionFailedWithTheErrorAsAJsonStringAndSendsTheO
   EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "error: Don't know the key \"Nope\".");
 }
 
+// A stored action this version could not read reads as an empty shell command; it is refused
+// with its own sentence instead of "This gesture has no command set.", and nothing is typed.
+TEST(GestureActionThread, AnActionOfANewerVersionIsRefusedWithItsSentence) {
+  RecordingKeyboard keyboard;
+  RecordingDesktopControls desktop;
+  RecordingAppHandle app;
+  recognizer::Binding binding;
+  binding.action = recognizer::ShellAction{};
+  binding.unreadable_action = R"({"type":"applescript"})";
+  auto [sender, receiver] = make_action_channel();
+  gesture_action_thread(runnable_action(binding), ActionHost{keyboard, desktop}, app,
+                        std::move(sender));
+  const std::string sentence =
+      "This gesture's action comes from a newer version of Glidemark, which this version can't "
+      "run.";
+  EXPECT_EQ(app.events(), (std::vector<EmittedEvent>{{"action:failed", "\"" + sentence + "\""}}));
+  EXPECT_EQ(shown(*receiver.receive(std::nullopt)), "error: " + sentence);
+  binding.unreadable_action.reset();
+  EXPECT_EQ(runnable_action(binding), RunnableAction(recognizer::ShellAction{}));
+}
+
 TEST(GestureActionThread, SuccessEmitsNothingAndAFailedEmitOrAGoneReceiverIsIgnored) {
   RecordingKeyboard keyboard;
   RecordingDesktopControls desktop;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -275,8 +276,9 @@ const std::vector<Command>& command_table() {
       command("open_external", open_external, {"url"}),
       // Answered from the task pool, when the request is done.
       {"check_for_update",
-       [](const std::shared_ptr<platform::AppHandle>& app, platform::InvokeCall& call) {
-         check_for_update(*app, call.resolve);
+       [checks = std::make_shared<UpdateChecks>()](
+           const std::shared_ptr<platform::AppHandle>& app, platform::InvokeCall& call) {
+         checks->check(*app, call.resolve);
        }},
       command("export_config", export_config),
       command("import_config", import_config, {"json"}),

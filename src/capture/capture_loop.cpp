@@ -33,7 +33,8 @@ std::string point_payload(const CaptureEvent::Point& event) {
 std::string hud_result_payload(const recognizer::MatchResult& result,
                                const recognizer::PreparedBinding* named) {
   recognizer::Json value = recognizer::match_result_value(result);
-  value["threshold"] = named ? recognizer::Json(named->binding.threshold) : recognizer::Json(nullptr);
+  value["threshold"] =
+      named ? recognizer::Json(named->binding.threshold) : recognizer::Json(nullptr);
   auto text = recognizer::write_json(value);
   return text ? std::move(*text) : kNoPayload;
 }
@@ -51,7 +52,7 @@ std::optional<actions::ActionOutcome> outcome_on_clock(actions::ActionReceiver& 
 CaptureEffects thread_effects(const CaptureServices& services) {
   return {
       .start_action =
-          [app = services.app, host = services.action_host](const recognizer::Action& action) {
+          [app = services.app, host = services.action_host](const actions::RunnableAction& action) {
             return actions::start_gesture_action(action, host, *app);
           },
       .start_auto_hide =
@@ -181,7 +182,8 @@ void CaptureLoop::recognize(const recognizer::Stroke& drawing) {
   }
   const recognizer::PreparedBinding* matched = result.matched ? named : nullptr;
   std::optional<actions::ActionReceiver> action;
-  if (matched != nullptr) action = effects_.start_action(matched->binding.action);
+  if (matched != nullptr)
+    action = effects_.start_action(actions::runnable_action(matched->binding));
   emit("hud:result", hud_result_payload(result, named));
   // The auto-hide starts after the result is sent, so the outcome it reports comes after it.
   effects_.start_auto_hide(result.matched, std::move(action));

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "actions/action_host.h"
+#include "actions/action_threads.h"
 #include "actions/outcome_channel.h"
 #include "capture/capture_event.h"
 #include "capture/drawing_tracker.h"
@@ -64,9 +65,9 @@ struct CaptureServices {
 
 // The threads the loop starts and never waits for.
 struct CaptureEffects {
-  // Runs a matched binding's action on a "glidemark-action" thread; answers where its outcome
-  // arrives.
-  std::function<actions::ActionReceiver(const recognizer::Action&)> start_action;
+  // Runs a matched binding's action (actions::runnable_action) on a "glidemark-action" thread;
+  // answers where its outcome arrives.
+  std::function<actions::ActionReceiver(const actions::RunnableAction&)> start_action;
   // On a thread of its own: `hud_auto_hide` with the result's `matched`, or, with the outcome
   // of the action a match started, `hud_auto_hide_after_action`.
   std::function<void(bool matched, std::optional<actions::ActionReceiver> action)> start_auto_hide;

@@ -111,7 +111,7 @@ TEST_F(RecognitionTest, AMatchCountsItsUseStartsItsActionAndReportsTheResult) {
   EXPECT_GE(*bindings->at(0).last_used_at, before);
   EXPECT_LE(*bindings->at(0).last_used_at, after);
   EXPECT_EQ(started_actions_,
-            (std::vector<recognizer::Action>{recognizer::ShellAction{"echo vee"}}));
+            (std::vector<actions::RunnableAction>{recognizer::ShellAction{"echo vee"}}));
   EXPECT_EQ(auto_hides_, (std::vector<bool>{true}));
   EXPECT_EQ(auto_hide_actions_, (std::vector<bool>{true}));  // it waits on the action
   EXPECT_FALSE(runtime_->is_armed());
@@ -142,7 +142,7 @@ TEST_F(RecognitionTest, TheResultIsReportedBeforeTheUseIsCountedAndTheDrawingLea
   CaptureLoop loop(
       std::move(probed),
       {.start_action =
-           [&](const recognizer::Action&) {
+           [&](const actions::RunnableAction&) {
              at_result.push_back("action started");
              return actions::make_action_channel().second;
            },

@@ -90,15 +90,19 @@ std::expected<std::string, std::string> XdgAutostart::entry_text(
         "the program's path is not UTF-8 text, which a login entry cannot carry");
   }
   // GLib looks the Exec line's first word up as a file before it expands "%%": a path with a
-  // "%" is therefore started through env, which GLib finds and which gets the expanded path.
-  const std::string launcher = path.find('%') == std::string::npos ? "" : "env ";
+  // "%" is therefore started by sh, which GLib finds and which gets the expanded path as its $0
+  // (env would take a path that also holds "=" for a variable to set).
+  const std::string command =
+      path.find('%') == std::string::npos
+          ? exec_argument(path) + " --autostart"
+          : "sh -c " + exec_argument("exec \"$0\" --autostart") + " " + exec_argument(path);
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Glidemark\n"
          "Comment=Draw on your trackpad. Run anything.\n"
          "Exec=" +
-         launcher + exec_argument(path) +
-         " --autostart\n"
+         command +
+         "\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }

@@ -26,7 +26,8 @@ class XdgAutostart final : public LaunchAtLogin {
   [[nodiscard]] static std::expected<std::filesystem::path, std::string> entry_path();
 
   // The entry's text for `executable`: the path quoted and escaped as desktop entries require,
-  // started through env when it holds a "%" (so that GLib launches it too). Failure, the end of
+  // started through sh when it holds a "%" (so that GLib launches it too, and no path is read
+  // as anything but the program). Failure, the end of
   // a sentence for the user: a path with a control character, or one that is not UTF-8, which
   // no desktop entry can carry.
   [[nodiscard]] static std::expected<std::string, std::string> entry_text(

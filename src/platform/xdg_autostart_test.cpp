@@ -64,10 +64,13 @@ TEST_F(AutostartTest, AbsoluteXdgConfigHomeIsUsedARelativeOneIsNot) {
 }
 
 TEST(AutostartEntry, ExecutablePathIsQuotedAndEscaped) {
-  std::string text = XdgAutostart::entry_text("/home/a b/100%/\"x\"$`y`\\z").value();
-  EXPECT_NE(
-      text.find("Exec=env \"/home/a b/100%%/\\\\\"x\\\\\"\\\\$\\\\`y\\\\`\\\\\\\\z\" --autostart\n"),
-      std::string::npos)
+  std::string text = XdgAutostart::entry_text("/home/a b/\"x\"$`y`\\z").value();
+  EXPECT_NE(text.find("Exec=\"/home/a b/\\\\\"x\\\\\"\\\\$\\\\`y\\\\`\\\\\\\\z\" --autostart\n"),
+            std::string::npos)
+      << text;
+  text = XdgAutostart::entry_text("/home/a=b/100%").value();
+  EXPECT_NE(text.find("Exec=sh -c \"exec \\\\\"\\\\$0\\\\\" --autostart\" \"/home/a=b/100%%\"\n"),
+            std::string::npos)
       << text;
 }
 
@@ -98,28 +101,33 @@ TEST_F(AutostartTest, APathTheEntryCannotCarryIsRefusedAndNothingIsWritten) {
   }
 }
 
-TEST_F(AutostartTest, GLibLaunchesTheEntryOfAPathWithPercentQuotesAndBlanks) {
-  // A stand-in program that writes down the arguments it was started with.
-  const std::filesystem::path folder = home_ / "100% \"odd\" $dir`s`";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path program = folder / "glidemark";
-  const std::filesystem::path ran = home_ / "ran";
-  std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$*\" > '" << ran.string() << "'\n";
-  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+TEST_F(AutostartTest, GLibLaunchesTheEntryOfAnyPathItWrites) {
+  // Folders whose names a shell, GLib's field codes or env could misread.
+  for (const char* name : {"100% \"odd\" $dir`s`", "a=b 100%", "x=1", "a\\b=%%c"}) {
+    SCOPED_TRACE(name);
+    // A stand-in program that writes down the arguments it was started with.
+    const std::filesystem::path folder = home_ / name;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path program = folder / "glidemark";
+    const std::filesystem::path ran = home_ / "ran";
+    std::filesystem::remove(ran);
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$*\" > '" << ran.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
-  ASSERT_TRUE(XdgAutostart(program).enable().has_value());
-  const auto entry = home_ / ".config/autostart/glidemark.desktop";
-  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
-  ASSERT_NE(info, nullptr) << "GLib refuses the entry:\n" << read(entry);
-  GError* error = nullptr;
-  const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
-  g_object_unref(info);
-  ASSERT_TRUE(launched) << (error ? error->message : "");
-  // The launch returns once the program is started; wait (boundedly) for what it writes.
-  for (int i = 0; i < 500 && read(ran).empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(XdgAutostart(program).enable().has_value());
+    const auto entry = home_ / ".config/autostart/glidemark.desktop";
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+    ASSERT_NE(info, nullptr) << "GLib refuses the entry:\n" << read(entry);
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+    g_object_unref(info);
+    ASSERT_TRUE(launched) << (error ? error->message : "");
+    // The launch returns once the program is started; wait (boundedly) for what it writes.
+    for (int i = 0; i < 500 && read(ran).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(read(ran), "--autostart") << read(entry);
   }
-  EXPECT_EQ(read(ran), "--autostart");
 }
 
 }  // namespace

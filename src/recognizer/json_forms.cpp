@@ -120,7 +120,7 @@ Json action_value(const Action& action) {
 }
 
 Json binding_value(const Binding& binding) {
-  return Json{
+  Json value{
       {"id", binding.id},
       {"name", binding.name},
       {"enabled", binding.enabled},
@@ -135,6 +135,9 @@ Json binding_value(const Binding& binding) {
       {"last_used_at", optional_value(binding.last_used_at)},
       {"use_count", binding.use_count},
   };
+  // Only then: the pages say that this version cannot run the gesture.
+  if (binding.unreadable_action) value["action_unreadable"] = true;
+  return value;
 }
 
 Json binding_input_value(const BindingInput& input) {
@@ -305,6 +308,12 @@ Result<std::vector<PointList>> read_variants_value(const Json& value) {
 
 Result<BreakList> read_breaks_value(const Json& value) {
   return read_sequence<std::uint64_t>(value, read_u64_field);
+}
+
+bool is_action_of_another_version(const Json& value) {
+  if (!value.is_object()) return false;
+  const auto tag = value.find("type");
+  return tag != value.end() && tag->is_string() && !read_action_tag(*tag);
 }
 
 Result<Action> read_action_value(const Json& value) {

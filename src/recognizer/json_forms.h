@@ -43,6 +43,8 @@ namespace glidemark::recognizer {
 [[nodiscard]] Json point_value(const Point& point);
 [[nodiscard]] Json point_list_value(const PointList& points);
 [[nodiscard]] Json action_value(const Action& action);
+// A binding whose stored action this version cannot read also carries "action_unreadable":
+// true, after its record's keys.
 [[nodiscard]] Json binding_value(const Binding& binding);
 [[nodiscard]] Json binding_input_value(const BindingInput& input);
 [[nodiscard]] Json match_result_value(const MatchResult& result);
@@ -81,6 +83,10 @@ template <typename T>
 [[nodiscard]] Result<std::vector<PointList>> read_variants_value(const Json& value);
 [[nodiscard]] Result<BreakList> read_breaks_value(const Json& value);
 [[nodiscard]] Result<Action> read_action_value(const Json& value);
+
+// Whether `value` is an action of another version: an object whose "type" is a text other than
+// the four this version reads.
+[[nodiscard]] bool is_action_of_another_version(const Json& value);
 [[nodiscard]] Result<BindingInput> read_binding_input_value(const Json& value);
 
 // Building blocks shared with the other record readers (the settings reader).

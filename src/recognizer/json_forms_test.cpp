@@ -1,5 +1,6 @@
 #include "recognizer/json_forms.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -128,6 +129,7 @@ Binding sample_binding() {
       .updated_at = -5,
       .last_used_at = 1700000100,
       .use_count = 7,
+      .unreadable_action = std::nullopt,
   };
 }
 
@@ -139,6 +141,15 @@ TEST(Writers, RecordsInDeclaredKeyOrder) {
             R"("action":{"type":"keybind","keys":["Cmd","Shift","4"]},"threshold":0.8,)"
             R"("rotation_invariant":false,"created_at":1700000000,"updated_at":-5,)"
             R"("last_used_at":1700000100,"use_count":7})");
+  // A stored action this version cannot read: listed as the empty shell command, and said so.
+  Binding newer = sample_binding();
+  newer.action = ShellAction{};
+  newer.unreadable_action = R"({"type":"applescript"})";
+  EXPECT_THAT(text_of(write_binding(newer)),
+              ::testing::EndsWith(R"("action":{"type":"shell","command":""},"threshold":0.8,)"
+                                  R"("rotation_invariant":false,"created_at":1700000000,)"
+                                  R"("updated_at":-5,"last_used_at":1700000100,"use_count":7,)"
+                                  R"("action_unreadable":true})"));
   EXPECT_EQ(text_of(write_stroke(Stroke{{{0.0, 1.0}, {0.5, 0.5}}, {1}})),
             R"({"points":[{"x":0.0,"y":1.0},{"x":0.5,"y":0.5}],"breaks":[1]})");
   EXPECT_EQ(text_of(write_match_result(MatchResult{true, "id-1", "Swoosh", 0.93, "Keys: Cmd+4"})),

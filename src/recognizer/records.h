@@ -72,6 +72,10 @@ struct Binding {
   std::int64_t updated_at = 0;               // Unix seconds
   std::optional<std::int64_t> last_used_at;  // absent until the first match
   std::int64_t use_count = 0;
+  // The stored action's text, as it is, when this version cannot read it (an action of a
+  // newer version): `action` is then a shell action with an empty command. Not part of the
+  // JSON form.
+  std::optional<std::string> unreadable_action;
 
   friend bool operator==(const Binding&, const Binding&) = default;
 };

@@ -2,25 +2,33 @@
 // on the session bus (GApplication's uniqueness, so the name goes with the process however it
 // ends, kill -9 included). The first process to register is the one that runs; a later start
 // finds it there and can ask it to show itself instead of running a second time. Without a
-// session bus there is nobody to find: the process runs, as the only instance it can know of.
+// session bus there is nobody to find: the claim fails and the caller runs on its own. A bus
+// that accepts and never answers is waited for no longer than the claim's patience: the claim
+// then fails as without a bus.
 //
 // Main thread: the first instance's activation handler runs on the main loop.
 #pragma once
 
 #include <gio/gio.h>
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "shell/session_bus.h"
+
 namespace glidemark::shell {
 
 class SessionInstance {
  public:
-  // Registers `identifier` ("com.glidemark.app") on the session bus. Failure: GLib's message.
+  // Registers `identifier` ("com.glidemark.app") on the session bus, waiting at most
+  // `patience` for the bus (session_bus.h). Failure: session_bus's; GLib's message when the
+  // name cannot be had (another program holds it); "the session bus did not answer within N
+  // seconds" when the registration itself ran out of patience.
   [[nodiscard]] static std::expected<std::unique_ptr<SessionInstance>, std::string> claim(
-      const std::string& identifier);
+      const std::string& identifier, std::chrono::milliseconds patience = kBusPatience);
   ~SessionInstance();
 
   SessionInstance(const SessionInstance&) = delete;

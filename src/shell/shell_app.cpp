@@ -9,6 +9,7 @@
 #include "shell/main_thread.h"
 #include "shell/opener.h"
 #include "shell/quiet_warnings.h"
+#include "shell/session_bus.h"
 #include "shell/web_context.h"
 
 namespace glidemark::shell {
@@ -233,7 +234,7 @@ void ShellApp::request_exit(int code) {
       self->tray_.reset();
       // The panel's click that asked for the exit is answered on the session bus from another
       // thread: let that answer (and the icon's removal) go out before the process ends.
-      if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+      if (GDBusConnection* bus = session_bus_or_null()) {
         g_dbus_connection_flush_sync(bus, nullptr, nullptr);
         g_object_unref(bus);
       }

@@ -10,11 +10,14 @@
 
 namespace glidemark::shell {
 
-namespace {
-constexpr int kMaxThreads = 8;
-}  // namespace
-
+// A queue of tasks and the threads that take them, up to `max_threads`.
 struct TaskPool::Queue {
+  Queue(const char* name, int most) : thread_name(name), max_threads(most) {}
+
+  // Set once at construction.
+  const char* const thread_name;
+  const int max_threads;
+
   std::mutex mutex;
   std::condition_variable ready;
   // Guarded by mutex.
@@ -23,58 +26,36 @@ struct TaskPool::Queue {
   int idle = 0;
 };
 
-// The tasks of spawn_in_order: at most one of them is on the pool at a time, and it runs the
-// next ones itself until none is left.
-struct TaskPool::Lane {
-  std::mutex mutex;
-  // Guarded by mutex.
-  std::deque<std::function<void()>> tasks;
-  bool draining = false;
-};
+namespace {
+constexpr int kBlockingThreads = 8;
+}  // namespace
 
-TaskPool::TaskPool() : queue_(std::make_shared<Queue>()), lane_(std::make_shared<Lane>()) {}
+TaskPool::TaskPool()
+    : blocking_(std::make_shared<Queue>("glidemark-blocking", kBlockingThreads)),
+      // One thread: its tasks run one at a time, in the order given.
+      in_order_(std::make_shared<Queue>("glidemark-commands", 1)) {}
 
-void TaskPool::spawn_in_order(std::function<void()> task) {
-  {
-    std::lock_guard lock(lane_->mutex);
-    lane_->tasks.push_back(std::move(task));
-    if (lane_->draining) return;
-    lane_->draining = true;
-  }
-  spawn([lane = lane_] {
-    while (true) {
-      std::function<void()> next;
-      {
-        std::lock_guard lock(lane->mutex);
-        if (lane->tasks.empty()) {
-          lane->draining = false;
-          return;
-        }
-        next = std::move(lane->tasks.front());
-        lane->tasks.pop_front();
-      }
-      next();
-    }
-  });
-}
+void TaskPool::spawn(std::function<void()> task) { enqueue(blocking_, std::move(task)); }
 
-void TaskPool::spawn(std::function<void()> task) {
+void TaskPool::spawn_in_order(std::function<void()> task) { enqueue(in_order_, std::move(task)); }
+
+void TaskPool::enqueue(const std::shared_ptr<Queue>& queue, std::function<void()> task) {
   bool start_thread = false;
   {
-    std::lock_guard lock(queue_->mutex);
-    queue_->tasks.push_back(std::move(task));
+    std::lock_guard lock(queue->mutex);
+    queue->tasks.push_back(std::move(task));
     // Each waiting thread takes one queued task; a task beyond those gets a thread of its own.
     // (A thread that was woken for an earlier task still counts as waiting until it took it.)
-    if (queue_->tasks.size() > static_cast<std::size_t>(queue_->idle) &&
-        queue_->threads < kMaxThreads) {
-      ++queue_->threads;
+    if (queue->tasks.size() > static_cast<std::size_t>(queue->idle) &&
+        queue->threads < queue->max_threads) {
+      ++queue->threads;
       start_thread = true;
     }
   }
-  queue_->ready.notify_one();
+  queue->ready.notify_one();
   if (!start_thread) return;
   platform::start_detached_thread(
-      "glidemark-blocking", "cannot start a thread of the task pool", [queue = queue_] {
+      queue->thread_name, "cannot start a thread of the task pool", [queue] {
         while (true) {
           std::function<void()> next;
           {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -76,6 +77,39 @@ TEST(TaskPool, TasksGivenInOrderRunOneAtATimeInThatOrder) {
   std::lock_guard lock(mutex);
   ASSERT_EQ(ran.size(), static_cast<std::size_t>(kTasks));
   for (int i = 0; i < kTasks; ++i) EXPECT_EQ(ran[i], i);
+}
+
+// Blocking work that never ends by itself (update checks on a network that drops packets) must
+// not hold back a command: more such tasks than the pool has threads are in flight, and a task
+// given in order still runs. The tasks are let go afterwards, so the locals outlive them.
+TEST(TaskPool, ATaskGivenInOrderRunsWhileMoreBlockingTasksThanThreadsWait) {
+  TaskPool pool;
+  constexpr int kThreads = 8;
+  constexpr int kBlocking = kThreads + 4;
+  std::promise<void> gate;
+  const std::shared_future<void> open = gate.get_future().share();
+  std::atomic<int> started{0};
+  std::latch threads_busy(kThreads);
+  std::latch blocking_done(kBlocking);
+  for (int i = 0; i < kBlocking; ++i) {
+    pool.spawn([&] {
+      if (started.fetch_add(1) < kThreads) threads_busy.count_down();
+      open.wait();
+      blocking_done.count_down();
+    });
+  }
+  threads_busy.wait();
+
+  std::promise<void> ran;
+  std::future<void> command = ran.get_future();
+  pool.spawn_in_order([&ran] { ran.set_value(); });
+  // Not a measure of time: the guard only keeps a failure from hanging the suite.
+  const bool ran_while_blocked = command.wait_for(30s) == std::future_status::ready;
+  gate.set_value();
+  blocking_done.wait();
+  command.wait();
+  EXPECT_TRUE(ran_while_blocked);
+  EXPECT_EQ(started.load(), kBlocking);
 }
 
 }  // namespace

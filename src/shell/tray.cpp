@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shell/session_bus.h"
+
 namespace glidemark::shell {
 
 namespace {
@@ -62,8 +64,9 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::build(platform::TrayConf
   // The indicator library looks for the panel's watcher and connects to the session bus at the
   // same time, and when the watcher's answer comes first (a loaded machine) it asks for the
   // watcher with no connection and never registers the icon. With the bus connected beforehand
-  // its connection is there at once. No session bus: the icon simply does not appear.
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  // its connection is there at once. No session bus (or a silent one): the icon simply does not
+  // appear.
+  GDBusConnection* bus = session_bus_or_null();
   AppIndicator* indicator = app_indicator_new(config.id.c_str(), icon_path.c_str(),
                                               APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   if (!indicator) {

@@ -37,7 +37,12 @@ Result<recognizer::Binding> read_binding_row(const Statement& row) {
   if (auto status = read.result(); !status) return std::unexpected(std::move(status.error()));
 
   binding.points = recognizer::read_points(points_json).value_or(recognizer::PointList{});
-  binding.action = recognizer::read_action(action_json).value_or(recognizer::ShellAction{});
+  if (auto action = recognizer::read_action(action_json)) {
+    binding.action = std::move(*action);
+  } else {
+    binding.action = recognizer::ShellAction{};
+    binding.unreadable_action = action_json;
+  }
   binding.variants = json_list(row, 11, recognizer::read_variants);
   binding.breaks = json_list(row, 12, recognizer::read_breaks);
   return binding;

@@ -17,7 +17,8 @@ inline constexpr const char* kBindingColumns =
 // be TEXT; `enabled`, `rotation_invariant`, the times and `use_count` INTEGER (a flag is true
 // when not 0); `threshold` REAL or INTEGER; `last_used_at` NULL or INTEGER. Any other storage
 // class fails, naming the column. JSON that does not read falls back without failing:
-// `points_json` to no points, `action_json` to a shell action with an empty command, and
+// `points_json` to no points, `action_json` to a shell action with an empty command (the text
+// kept as it is in `unreadable_action`), and
 // `variants_json` and `stroke_breaks_json` (also when NULL or not text) to empty lists.
 [[nodiscard]] Result<recognizer::Binding> read_binding_row(const Statement& row);
 

@@ -59,6 +59,7 @@ Binding base_binding() {
       .updated_at = 20,
       .last_used_at = std::nullopt,
       .use_count = 3,
+      .unreadable_action = std::nullopt,
   };
 }
 
@@ -103,10 +104,16 @@ TEST_F(BindingRowTest, ReadsEveryColumnAndFallsBackOnJsonThatDoesNotRead) {
       {"points of the wrong shape", {{3, "'{}'"}}, [](Binding& b) { b.points.clear(); }},
       {"action not JSON",
        {{4, "'nope'"}},
-       [](Binding& b) { b.action = recognizer::ShellAction{""}; }},
+       [](Binding& b) {
+         b.action = recognizer::ShellAction{""};
+         b.unreadable_action = "nope";
+       }},
       {"action of an unknown type",
        {{4, R"('{"type":"open","target":"x"}')"}},
-       [](Binding& b) { b.action = recognizer::ShellAction{""}; }},
+       [](Binding& b) {
+         b.action = recognizer::ShellAction{""};
+         b.unreadable_action = R"({"type":"open","target":"x"})";
+       }},
       {"integer threshold", {{5, "1"}}, [](Binding& b) { b.threshold = 1.0; }},
       {"enabled 2", {{2, "2"}}, [](Binding&) {}},
       {"disabled", {{2, "0"}}, [](Binding& b) { b.enabled = false; }},

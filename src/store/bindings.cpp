@@ -55,7 +55,8 @@ namespace {
 
 // Inserts one binding made from `input` on a connection whose lock is held.
 Result<Binding> insert_row(sqlite3* connection, const BindingInput& input, std::int64_t now,
-                           bool enabled = true) {
+                           bool enabled = true,
+                           const std::optional<std::string>& unreadable_action = std::nullopt) {
   Binding binding{
       .id = new_uuid(),
       .name = input.name,
@@ -70,9 +71,11 @@ Result<Binding> insert_row(sqlite3* connection, const BindingInput& input, std::
       .updated_at = now,
       .last_used_at = std::nullopt,
       .use_count = 0,
+      .unreadable_action = unreadable_action,
   };
   auto encoded = encode_shape(input);
   if (!encoded) return std::unexpected(std::move(encoded.error()));
+  if (unreadable_action) encoded->action = *unreadable_action;
   auto inserted = run_statement(
       connection,
       "INSERT INTO bindings (id, name, enabled, points_json, stroke_breaks_json, action_json, "
@@ -102,7 +105,9 @@ Result<std::size_t> insert_bindings(Database& db, std::span<const NewBinding> bi
     }
     Result<void> done;
     for (const NewBinding& binding : bindings) {
-      if (auto inserted = insert_row(connection, binding.input, now, binding.enabled); !inserted) {
+      if (auto inserted = insert_row(connection, binding.input, now, binding.enabled,
+                                     binding.unreadable_action);
+          !inserted) {
         done = std::unexpected(std::move(inserted.error()));
         break;
       }
@@ -125,6 +130,13 @@ Result<bool> update_binding(Database& db, std::string_view id, const BindingInpu
   // One statement: the new shape and the end of the old learned drawings are stored together
   // or not at all.
   return db.with_kept_bindings([&](sqlite3* connection, KeptBindings& kept) -> Result<bool> {
+    // The pages list a stored action this version cannot read as an empty shell command and
+    // send that back with every edit: the stored text is kept then, never rewritten.
+    if (input.action == recognizer::Action(recognizer::ShellAction{})) {
+      auto stored = query_text(connection, "SELECT action_json FROM bindings WHERE id=?1", {id});
+      if (!stored) return std::unexpected(std::move(stored.error()));
+      if (*stored && !recognizer::read_action(**stored)) encoded->action = std::move(**stored);
+    }
     auto updated = kept.run_row_write(
         connection, id, RowChange::kAnything,
         "UPDATE bindings SET name=?1, points_json=?2, stroke_breaks_json=?3, action_json=?4, "

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,9 @@ namespace glidemark::store {
 struct NewBinding {
   recognizer::BindingInput input;
   bool enabled = true;
+  // An action this version cannot read, stored as it is instead of `input.action` (the empty
+  // shell command it is listed as).
+  std::optional<std::string> unreadable_action = std::nullopt;
 };
 
 // Stores several new bindings as insert_binding does, each on or off as given, in one
@@ -48,7 +53,8 @@ struct NewBinding {
 
 // Replaces the name, saved shape, breaks, action, threshold and rotation flag of the binding
 // `id`, sets its `updated_at` to now and clears its learned variants, in one statement: on a
-// failure nothing of it is stored. False when no binding has `id`.
+// failure nothing of it is stored. A stored action this version cannot read is kept as it is
+// when `input` brings the empty shell command it is listed as. False when no binding has `id`.
 [[nodiscard]] Result<bool> update_binding(Database& db, std::string_view id,
                                           const recognizer::BindingInput& input);
 

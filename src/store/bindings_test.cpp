@@ -170,6 +170,28 @@ TEST_F(BindingsTest, UpdatingTheSameShapeStillClearsVariants) {
   EXPECT_EQ(column_texts(*db_, "SELECT variants_json FROM bindings"), Texts{"[]"});
 }
 
+// An action of a newer version is listed as an empty shell command, which the pages send back
+// with every edit: the stored text survives the edit, and a real new action replaces it.
+TEST_F(BindingsTest, AStoredActionThisVersionCannotReadIsKeptByAnEditThatBringsItsPlaceholder) {
+  const std::string newer = R"({"type":"applescript","script":"beep"})";
+  const Binding stored = insert("Beep");
+  exec(*db_, "UPDATE bindings SET action_json = '" + newer + "'");
+  ASSERT_EQ(load().front().unreadable_action, newer);
+
+  BindingInput renamed = sample_input("Beep twice");
+  renamed.action = recognizer::ShellAction{};
+  ASSERT_TRUE(update_binding(*db_, stored.id, renamed).value());
+  EXPECT_EQ(column_texts(*db_, "SELECT action_json FROM bindings"), Texts{newer});
+  EXPECT_EQ(names(), Texts{"Beep twice"});
+
+  BindingInput replaced = sample_input("Beep twice");
+  replaced.action = recognizer::ShellAction{"paplay beep.ogg"};
+  ASSERT_TRUE(update_binding(*db_, stored.id, replaced).value());
+  const Binding now = load().front();
+  EXPECT_EQ(now.action, replaced.action);
+  EXPECT_EQ(now.unreadable_action, std::nullopt);
+}
+
 TEST_F(BindingsTest, UpdateOfAMissingIdChangesNothing) {
   insert("Copy");
   exec(*db_, "UPDATE bindings SET variants_json = '[[]]'");

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "store/migration.h"
+#include "store/private_folder.h"
 
 namespace glidemark::store {
 namespace {
@@ -74,8 +75,7 @@ Result<void> run_row_write_locked(Database& db, std::string_view id, RowChange c
 Result<std::shared_ptr<Database>> open_database(
     const std::optional<std::filesystem::path>& data_dir) {
   const std::filesystem::path directory = data_dir.value_or(".");
-  std::error_code ignored;
-  std::filesystem::create_directories(directory, ignored);
+  make_private_folder(directory);
 
   auto connection = open_connection(directory / kDatabaseFileName);
   if (!connection) return std::unexpected(std::move(connection.error()));

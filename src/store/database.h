@@ -79,8 +79,8 @@ inline constexpr const char* kDatabaseFileName = "glidemark.db";
 
 // Opens (creating when missing) "glidemark.db" in `data_dir`, or in the current directory
 // when it is absent, readable and writable by the user alone (0600), with a busy timeout of
-// 5000 ms, and migrates its schema. The directory
-// is created first with any missing parents; a failure there is not reported by itself.
+// 5000 ms, and migrates its schema. The directory is created first with any missing parents,
+// each the user's alone (make_private_folder); a failure there is not reported by itself.
 // Fails with SQLite's message followed by ": " and the path when the file cannot be opened,
 // or with the migration's error text. Called once, by setup, on the main thread.
 [[nodiscard]] Result<std::shared_ptr<Database>> open_database(

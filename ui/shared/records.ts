@@ -31,6 +31,9 @@ export interface Binding {
   updated_at: number;
   last_used_at: number | null;
   use_count: number;
+  // Present (true) when the stored action comes from a newer version: `action` is then an empty
+  // shell command, and this version cannot run the gesture.
+  action_unreadable?: true;
 }
 
 export interface BindingInput {

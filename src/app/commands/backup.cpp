@@ -33,8 +33,7 @@ Result<std::int64_t> read_exported_at(const Json& value) {
     if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       return static_cast<std::int64_t>(number);
     }
-    return std::unexpected("invalid value: integer `" + std::to_string(number) +
-                           "`, expected i64");
+    return std::unexpected("invalid value: integer `" + std::to_string(number) + "`, expected i64");
   }
   return std::unexpected(recognizer::invalid_type(value, "i64"));
 }
@@ -46,12 +45,25 @@ Result<std::vector<BackupEntry>> read_entries(const Json& value) {
   std::vector<BackupEntry> entries;
   entries.reserve(value.size());
   for (const Json& element : value) {
-    auto input = recognizer::read_binding_input_value(element);
+    // An action of a newer version is kept as it is; the entry reads with the empty shell
+    // command such an action is listed as.
+    std::optional<std::string> unreadable_action;
+    Json readable = element;
+    if (element.is_object()) {
+      if (const auto action = element.find("action");
+          action != element.end() && recognizer::is_action_of_another_version(*action)) {
+        unreadable_action = action->dump();
+        readable["action"] = recognizer::action_value(recognizer::ShellAction{});
+      }
+    }
+    auto input = recognizer::read_binding_input_value(readable);
     if (!input) return std::unexpected(std::move(input.error()));
-    BackupEntry entry{.input = std::move(*input), .enabled = true};
+    BackupEntry entry{
+        .input = std::move(*input), .enabled = true, .unreadable_action = unreadable_action};
     if (element.is_object()) {
       if (const auto flag = element.find(kEnabled); flag != element.end()) {
-        if (!flag->is_boolean()) return std::unexpected(recognizer::invalid_type(*flag, "a boolean"));
+        if (!flag->is_boolean())
+          return std::unexpected(recognizer::invalid_type(*flag, "a boolean"));
         entry.enabled = flag->get<bool>();
       }
     }
@@ -86,6 +98,11 @@ Result<std::string> write_config_file(const ConfigFile& file) {
   Json entries = Json::array();
   for (const BackupEntry& entry : file.bindings) {
     Json value = recognizer::binding_input_value(entry.input);
+    if (entry.unreadable_action) {
+      // Written as it is stored, when it is JSON at all.
+      Json stored = Json::parse(*entry.unreadable_action, nullptr, /*allow_exceptions=*/false);
+      if (!stored.is_discarded()) value["action"] = std::move(stored);
+    }
     value[kEnabled] = entry.enabled;
     entries.push_back(std::move(value));
   }
@@ -120,6 +137,7 @@ Answer export_config(AppState& state) {
                 .rotation_invariant = binding.rotation_invariant,
             },
         .enabled = binding.enabled,
+        .unreadable_action = std::move(binding.unreadable_action),
     });
   }
   auto text = write_config_file(file);

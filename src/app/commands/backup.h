@@ -39,7 +39,9 @@ struct ConfigFile {
 // three members in any order or an array of the three; a "version" that is a whole number
 // within 32 bits, an "exported_at" within signed 64 bits, and every entry a BindingInput with,
 // in its object form, an optional "enabled" true or false (absent: on, as in files written
-// before it). An object the reader reads may hold no key twice; members it skips may hold
+// before it). An entry's action of a newer version (an object whose "type" this version does
+// not know) is kept as it is, in `unreadable_action`; the export writes such a stored action
+// back as it is. An object the reader reads may hold no key twice; members it skips may hold
 // anything. Fails with the reader's message (never shown to the user).
 [[nodiscard]] recognizer::Result<ConfigFile> read_config_file(std::string_view text);
 

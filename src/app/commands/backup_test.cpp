@@ -17,6 +17,7 @@ namespace {
 using testing::CommandTest;
 using testing::gesture;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // The JSON text argument that carries `text`.
@@ -148,6 +149,25 @@ TEST_F(BackupCommands, ExportThenImportGivesBackEveryGestureBitForBit) {
             std::regex_replace(exported, time, "T"));
 }
 
+// An action of a newer version is neither run nor rewritten here: the export writes it as it is
+// stored, and importing that file stores it as it was.
+TEST_F(BackupCommands, AnActionOfANewerVersionSurvivesExportAndImportAsItIs) {
+  const std::string newer = R"({"type":"applescript","script":"beep","after":[1,2]})";
+  add_binding(gesture("Beep"));
+  store::testing::exec(*state_->db, "UPDATE bindings SET action_json = '" + newer + "'");
+  const std::string exported = text_of(call("export_config").json());
+  EXPECT_THAT(exported, HasSubstr("\"type\": \"applescript\""));
+
+  store::testing::exec(*state_->db, "DELETE FROM bindings");
+  EXPECT_EQ(call("import_config", json_arg(exported)).json(), "1");
+  EXPECT_EQ(store::testing::column_texts(*state_->db, "SELECT action_json FROM bindings"),
+            std::vector<std::string>{newer});
+  const auto stored = stored_bindings();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].action, recognizer::Action(recognizer::ShellAction{}));
+  EXPECT_EQ(stored[0].unreadable_action, newer);
+}
+
 TEST_F(BackupCommands, RefusedTextsImportNothingAndEmitNothing) {
   add_binding(gesture("Kept"));
   const std::string entry = testing::input_json(gesture("E"));
@@ -167,8 +187,11 @@ TEST_F(BackupCommands, RefusedTextsImportNothingAndEmitNothing) {
       {"version beyond 32 bits", R"({"version":4294967296,"exported_at":0,"bindings":[]})",
        kNotABackup},
       {"fractional time", R"({"version":1,"exported_at":1.5,"bindings":[]})", kNotABackup},
-      {"unknown action", R"({"version":1,"exported_at":0,"bindings":[)" + entry +
-                             R"(,{"name":"x","points":[[0,0],[1,1]],"action":{"type":"run","command":"x"},"threshold":1,"rotation_invariant":true}]})",
+      {"action without a type", R"({"version":1,"exported_at":0,"bindings":[)" + entry +
+                                    R"(,{"name":"x","points":[[0,0],[1,1]],"action":{"command":"x"},"threshold":1,"rotation_invariant":true}]})",
+       kNotABackup},
+      {"a known action without its field", R"({"version":1,"exported_at":0,"bindings":[)" + entry +
+                                               R"(,{"name":"x","points":[[0,0],[1,1]],"action":{"type":"shell"},"threshold":1,"rotation_invariant":true}]})",
        kNotABackup},
       {"version 0", R"({"version":0,"exported_at":0,"bindings":[)" + entry + "]}", kNewerBackup},
       {"version 2", R"({"version":2,"exported_at":0,"bindings":[)" + entry + "]}", kNewerBackup},

@@ -54,17 +54,20 @@ Answer reply_permission_status(const permissions::PermissionStatus& status) {
 }  // namespace
 
 Answer run_binding(platform::AppHandle& app, AppState& state, const std::string& id) {
-  recognizer::Action action;
+  actions::RunnableAction action;
   {
     auto bindings = store::load_bindings(*state.db);
     if (!bindings) return reply_error(std::move(bindings.error()));
     const auto binding = std::ranges::find(*bindings, id, &recognizer::Binding::id);
     if (binding == bindings->end()) return reply_error(kGestureGone);
-    action = binding->action;
+    action = actions::runnable_action(*binding);
+    if (!action) return reply_error(std::move(action.error()));
   }
   const std::shared_ptr<CommandHost> host = command_host(app);
   auto outcome = actions::wait_action_outcome(
-      actions::start_binding_action(std::move(action), actions::ActionHost{.keyboard = *host->keyboard, .desktop = *host->desktop}),
+      actions::start_binding_action(
+          std::move(action),
+          actions::ActionHost{.keyboard = *host->keyboard, .desktop = *host->desktop}),
       host->now());
   if (!outcome) return reply_value(kCommandSent);
   if (!*outcome) return reply_error(std::move(outcome->error()));

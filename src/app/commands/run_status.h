@@ -14,9 +14,11 @@ namespace glidemark::app::commands {
 inline constexpr const char* kVersion = "1.0.0";
 inline constexpr const char* kCommandSent = "Command sent";
 
+
 // Runs the binding `id`'s action (enabled or not) on an action thread and answers its outcome:
 // its message, or its error text as the error. An action still running after 6 seconds
-// answers "Command sent"; its later outcome is dropped. Counts no use and emits nothing.
+// answers "Command sent"; its later outcome is dropped. A stored action this version cannot
+// read is not run (actions::runnable_action). Counts no use and emits nothing.
 [[nodiscard]] Answer run_binding(platform::AppHandle& app, AppState& state, const std::string& id);
 
 // The warning phrase for a shell command that looks destructive, or null.

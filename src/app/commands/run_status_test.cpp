@@ -40,6 +40,18 @@ TEST_F(RunStatusCommands, RunBindingAnswersTheActionsMessageOrError) {
   EXPECT_EQ(stored.last_used_at, std::nullopt);
 }
 
+TEST_F(RunStatusCommands, AnActionOfANewerVersionIsNotRunAndSaysSo) {
+  const std::string id = add_action(recognizer::ShellAction{"true"});
+  (void)state_->db->with_connection([](sqlite3* connection) {
+    return sqlite3_exec(connection,
+                        R"(UPDATE bindings SET action_json = '{"type":"applescript","script":"x"}')",
+                        nullptr, nullptr, nullptr);
+  });
+  EXPECT_EQ(run(id).error(),
+            "This gesture's action comes from a newer version of Glidemark, which this version "
+            "can't run.");
+}
+
 TEST_F(RunStatusCommands, ASlowActionAnswersCommandSentAndItsLaterFailureIsDropped) {
   shorten_action_wait(50ms);
   const std::string id = add_action(recognizer::ShellAction{"sleep 0.5; echo late >&2; exit 3"});

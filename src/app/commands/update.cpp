@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "app/commands/run_status.h"
@@ -213,9 +214,23 @@ Answer reply_update_info(const UpdateInfo& info) {
   });
 }
 
-void check_for_update(platform::AppHandle& app, std::function<void(Answer)> resolve,
-                      UpdateServer server) {
-  app.spawn_blocking([resolve = std::move(resolve), server = std::move(server)] {
+// The pages asking for the answer of the check under way; empty while none runs.
+struct UpdateChecks::Waiting {
+  std::mutex mutex;
+  // Guarded by mutex.
+  std::vector<std::function<void(Answer)>> resolvers;
+};
+
+UpdateChecks::UpdateChecks(UpdateServer server)
+    : server_(std::move(server)), waiting_(std::make_shared<Waiting>()) {}
+
+void UpdateChecks::check(platform::AppHandle& app, std::function<void(Answer)> resolve) {
+  {
+    std::lock_guard lock(waiting_->mutex);
+    waiting_->resolvers.push_back(std::move(resolve));
+    if (waiting_->resolvers.size() > 1) return;
+  }
+  app.spawn_blocking([waiting = waiting_, server = server_] {
     recognizer::Result<UpdateInfo> info;
     try {
       info = fetch_update_info(server);
@@ -223,7 +238,14 @@ void check_for_update(platform::AppHandle& app, std::function<void(Answer)> reso
       // Out of memory on the way: the check says so rather than giving no answer.
       info = std::unexpected(kCouldNotCheck + std::string(error.what()) + ".");
     }
-    resolve(info ? reply_update_info(*info) : reply_error(std::move(info.error())));
+    const Answer answer = info ? reply_update_info(*info) : reply_error(std::move(info.error()));
+    // A check asked for from here on makes a request of its own.
+    std::vector<std::function<void(Answer)>> resolvers;
+    {
+      std::lock_guard lock(waiting->mutex);
+      resolvers.swap(waiting->resolvers);
+    }
+    for (auto& waiting_page : resolvers) waiting_page(answer);
   });
 }
 

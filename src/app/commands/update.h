@@ -1,8 +1,8 @@
 // The update check: one HTTPS GET of the update server's "/v1/version", compared with the
 // program's own version. A check that got no readable answer fails with a sentence that says
 // why ("Couldn't check for updates: ..."): the page shows it when the user asked, and stays
-// silent about it otherwise. It touches no shared state, so several checks may run at once on
-// any threads.
+// silent about it otherwise. fetch_update_info touches no shared state; the command runs one
+// request at a time (UpdateChecks).
 #pragma once
 
 #include <chrono>
@@ -68,9 +68,25 @@ struct UpdateServer {
 // {"latest","current","update_available","url","notes"}, compact.
 [[nodiscard]] Answer reply_update_info(const UpdateInfo& info);
 
-// The command: runs fetch_update_info on the task pool's blocking threads and answers through
-// `resolve` from there, with the UpdateInfo or the failure's sentence; returns at once.
-void check_for_update(platform::AppHandle& app, std::function<void(Answer)> resolve,
-                      UpdateServer server = default_update_server());
+// The command's checks: at most one request at a time. A check asked for while one runs (the
+// settings screen asks each time it opens) waits for that one's answer and gets the same one,
+// so checks that hang on a silent network never hold more than one of the pool's threads.
+// Any thread may call.
+class UpdateChecks {
+ public:
+  explicit UpdateChecks(UpdateServer server = default_update_server());
+
+  // The command: unless a check is under way, runs fetch_update_info on the task pool's
+  // blocking threads; answers through `resolve` from there, with the UpdateInfo or the
+  // failure's sentence. Returns at once.
+  void check(platform::AppHandle& app, std::function<void(Answer)> resolve);
+
+ private:
+  struct Waiting;
+  // Set once at construction.
+  const UpdateServer server_;
+  // Shared with the check under way, which may end after this object.
+  const std::shared_ptr<Waiting> waiting_;
+};
 
 }  // namespace glidemark::app::commands

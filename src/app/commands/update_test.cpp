@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/forwarding_app_handle.h"
 #include "platform/testing/recording_app_handle.h"
 
 extern char** environ;
@@ -261,16 +262,48 @@ TEST_F(UpdateCheck, NothingListeningSaysTheServerCouldNotBeReached) {
 TEST_F(UpdateCheck, TheCommandAnswersFromTheTaskPoolInKeyOrder) {
   respond("200", R"({"version":"1.2","url":"https://dl.example/","notes":"N"})");
   platform::testing::RecordingAppHandle app;
+  UpdateChecks checks(local_server());
   std::optional<Answer> answer;
-  check_for_update(app, [&answer](Answer a) { answer = std::move(a); }, local_server());
+  checks.check(app, [&answer](Answer a) { answer = std::move(a); });
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->value(),
             R"({"latest":"1.2","current":"1.0.0","update_available":true,)"
             R"("url":"https://dl.example/","notes":"N"})");
   respond("500", "");
-  check_for_update(app, [&answer](Answer a) { answer = std::move(a); }, local_server());
+  checks.check(app, [&answer](Answer a) { answer = std::move(a); });
   EXPECT_EQ(answer->error(),
             "Couldn't check for updates: the update server answered with HTTP status 500.");
+}
+
+// A handle whose blocking work waits until the test runs it.
+class HeldBlockingWork final : public platform::testing::ForwardingAppHandle {
+ public:
+  void spawn_blocking(std::function<void()> task) override { held.push_back(std::move(task)); }
+  std::vector<std::function<void()>> held;
+};
+
+TEST_F(UpdateCheck, ChecksAskedForWhileOneRunsWaitForItsAnswerAndShareIt) {
+  respond("200", R"({"version":"2.0"})");
+  HeldBlockingWork app;
+  UpdateChecks checks(local_server());
+  std::vector<Answer> answers;
+  for (int i = 0; i < 8; ++i) {
+    checks.check(app, [&answers](Answer a) { answers.push_back(std::move(a)); });
+  }
+  ASSERT_EQ(app.held.size(), 1u) << "one request for the eight checks";
+  EXPECT_TRUE(answers.empty());
+  app.held[0]();
+  ASSERT_EQ(answers.size(), 8u);
+  for (const Answer& answer : answers) EXPECT_EQ(answer, answers[0]);
+  EXPECT_THAT(answers[0].value(), ::testing::HasSubstr(R"("latest":"2.0")"));
+
+  // Once it has answered, the next check asks again.
+  respond("200", R"({"version":"3.0"})");
+  checks.check(app, [&answers](Answer a) { answers.push_back(std::move(a)); });
+  ASSERT_EQ(app.held.size(), 2u);
+  app.held[1]();
+  ASSERT_EQ(answers.size(), 9u);
+  EXPECT_THAT(answers[8].value(), ::testing::HasSubstr(R"("latest":"3.0")"));
 }
 
 }  // namespace

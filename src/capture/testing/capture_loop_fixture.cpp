@@ -23,7 +23,7 @@ CaptureLoopTest::CaptureLoopTest()
           services(),
           CaptureEffects{
               .start_action =
-                  [this](const recognizer::Action& action) {
+                  [this](const actions::RunnableAction& action) {
                     started_actions_.push_back(action);
                     return actions::make_action_channel().second;
                   },

@@ -66,7 +66,7 @@ class CaptureLoopTest : public store::testing::StoreTest {
   platform::testing::RecordingKeyboard keyboard_;
   platform::testing::RecordingDesktopControls desktop_;
 
-  std::vector<recognizer::Action> started_actions_;
+  std::vector<actions::RunnableAction> started_actions_;
   std::vector<bool> auto_hides_;  // the `matched` of every auto-hide started
   std::vector<bool> auto_hide_actions_;  // whether it was given an action's outcome
   CaptureLoop loop_;

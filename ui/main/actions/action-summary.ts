@@ -2,7 +2,13 @@
 
 import { builtinLabel } from "../../shared/builtins";
 import { chordLabel } from "../../shared/keys";
-import type { Action } from "../../shared/records";
+import type { Action, Binding } from "../../shared/records";
+
+// What a gesture's card says it runs: its action's summary, or, when its stored action comes from
+// a newer version (which this one cannot run), that.
+export function bindingSummary(binding: Pick<Binding, "action" | "action_unreadable">): string {
+  return binding.action_unreadable ? "From a newer version: can't run here" : actionSummary(binding.action);
+}
 
 export function actionSummary(action: Action): string {
   switch (action.type) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Action } from "../../shared/records";
 import { actionComplete, actionKinds } from "./action-kinds";
-import { actionSummary } from "./action-summary";
+import { actionSummary, bindingSummary } from "./action-summary";
 import { chordFromKeyPress, globalShortcutRefusal, type KeyPress } from "./key-chord";
 
 describe("actionSummary", () => {
@@ -18,6 +18,14 @@ describe("actionSummary", () => {
     { action: { type: "builtin", function: "warp_drive" }, summary: "warp drive" },
   ])("$summary", ({ action, summary }) => {
     expect(actionSummary(action)).toBe(summary);
+  });
+});
+
+describe("bindingSummary", () => {
+  it("says a gesture whose action comes from a newer version can't run here, else summarises its action", () => {
+    const placeholder: Action = { type: "shell", command: "" };
+    expect(bindingSummary({ action: placeholder, action_unreadable: true })).toBe("From a newer version: can't run here");
+    expect(bindingSummary({ action: placeholder })).toBe("No command yet");
   });
 });
 

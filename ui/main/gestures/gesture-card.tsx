@@ -5,7 +5,7 @@ import { Pencil, Play, Trash2 } from "lucide-react";
 import { joinClasses } from "../../shared/classes";
 import type { Binding } from "../../shared/records";
 import { actionIcon } from "../actions/action-kinds";
-import { actionSummary } from "../actions/action-summary";
+import { bindingSummary } from "../actions/action-summary";
 import { IconButton } from "../controls/icon-button";
 import { Tip } from "../controls/tip";
 import { Toggle } from "../controls/toggle";
@@ -82,7 +82,7 @@ export function GestureCard({ binding, onEdit, onDelete, onToggle, onRun, onRese
         </div>
         <div className="mt-1 flex items-center gap-1.5 text-muted">
           <Icon aria-hidden size={14} strokeWidth={1.75} className="shrink-0" />
-          <span className="readout truncate text-[11.5px]">{actionSummary(binding.action)}</span>
+          <span className="readout truncate text-[11.5px]">{bindingSummary(binding)}</span>
         </div>
       </div>
     </motion.div>

@@ -3,7 +3,7 @@
 import type { Binding, MatchResult } from "../../shared/records";
 import { ScoreMeter } from "../../shared/score-meter";
 import { SuccessCheck } from "../controls/success-check";
-import { actionSummary } from "../actions/action-summary";
+import { bindingSummary } from "../actions/action-summary";
 import { GestureThumbnail } from "../thumbnail/gesture-thumbnail";
 import { resultTexts, type StudioReading } from "./studio-rules";
 
@@ -43,7 +43,7 @@ export function TargetCard({ target, enabledCount }: { target: Binding | null; e
           <GestureThumbnail name={target.name} points={target.points} breaks={target.breaks} size={44} strokeWidth={7} />
           <div className="min-w-0">
             <div className="truncate text-[13.5px] font-medium">{target.name}</div>
-            <div className="truncate text-[12px] text-muted">{actionSummary(target.action)}</div>
+            <div className="truncate text-[12px] text-muted">{bindingSummary(target)}</div>
           </div>
         </div>
       ) : (
