@@ -9,7 +9,11 @@
 //                                                           given)
 //
 // The program of e2e/lib/paths.js, or $GLIDEMARK_BINARY: an AddressSanitizer build runs as
-// well (ASAN_OPTIONS=detect_leaks=0, since GTK and WebKit keep one-time allocations).
+// well (ASAN_OPTIONS=detect_leaks=0 unless set, since GTK and WebKit keep one-time allocations;
+// UBSAN_OPTIONS is passed on). With UndefinedBehaviorSanitizer, build without its vptr check
+// (a compiler launcher that adds -fno-sanitize=vptr): WebKit's script engine calls the
+// program's own instrumented copy of std::shared_ptr's release on objects of its own, which
+// that check takes for objects of the wrong type whenever a script engine is torn down.
 import { startDesktop } from "../e2e/lib/desktop.js";
 import { sendLargeCalls } from "../e2e/lib/large_calls.js";
 import { lines } from "../e2e/lib/program.js";
@@ -32,7 +36,9 @@ let failed = false;
 let session;
 try {
   const desktop = await startDesktop(context);
-  session = await startSession(desktop, { env: { ASAN_OPTIONS: process.env.ASAN_OPTIONS ?? "detect_leaks=0" } });
+  const sanitizers = { ASAN_OPTIONS: process.env.ASAN_OPTIONS ?? "detect_leaks=0" };
+  if (process.env.UBSAN_OPTIONS) sanitizers.UBSAN_OPTIONS = process.env.UBSAN_OPTIONS;
+  session = await startSession(desktop, { env: sanitizers });
   await session.waitForLog(lines.hotkey);
   await session.open(quietPageUrl);
   const started = Date.now();
