@@ -98,7 +98,8 @@ void BridgeInbox::read_elsewhere(std::shared_ptr<Slot> slot, std::vector<std::st
               slot = std::move(slot), parts = std::move(parts),
               page_uri = std::move(page_uri)]() mutable {
     std::string message;
-    if (parts.size() == 1) {
+    const bool one_message = parts.size() == 1;
+    if (one_message) {
       message = std::move(parts.front());
     } else {
       std::size_t length = 0;
@@ -109,9 +110,10 @@ void BridgeInbox::read_elsewhere(std::shared_ptr<Slot> slot, std::vector<std::st
     // The texts go here too, not on the main thread.
     std::vector<std::string>().swap(parts);
     auto read = read_bridge_message(message, page_uri, scheme, key);
-    // A refused message that was a part of a call (no part of the bridge's is this long) ends
-    // that call.
-    const std::optional<std::uint64_t> named = read ? std::nullopt : named_call(message);
+    // A long message refused that was a part of a call (no part of the bridge's is this long)
+    // ends that call.
+    const std::optional<std::uint64_t> named =
+        read || !one_message ? std::nullopt : named_call(message);
     std::string().swap(message);
     home([state, handle, slot, read = std::move(read), named]() mutable {
       slot->read = std::move(read);
