@@ -13,8 +13,9 @@ namespace {
 // message, the one form of reply that needs no script value: a value lives in a script context,
 // and the message's own context is WebKit's, which WebKit lets go once no message came for a few
 // seconds. Holding it for a late answer made our release the last one, so the teardown of that
-// whole script engine ran inside the answer; a context of our own for the answers' values broke
-// WebKit's reading of them. The bridge script reads the rejection's message as the reply.
+// whole script engine ran inside the answer; a context of the program's own for the answers'
+// values crashed the program within a few calls. The bridge script reads the rejection's message
+// as the reply.
 void send(WebKitScriptMessageReply* reply, const std::string& text) {
   webkit_script_message_reply_return_error_message(reply, text.c_str());
   webkit_script_message_reply_unref(reply);

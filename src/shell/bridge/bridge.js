@@ -9,10 +9,11 @@
 //
 // Calls travel as JSON {key, command, args} through the "script message with reply" handler;
 // the shell answers {"ok": "<answer JSON>"} or {"error": "<text>"}, always as the message of the
-// reply's rejection (the one form of reply that needs no script value on the shell's side). A call whose text is longer
-// than one part goes in consecutive parts {key, part, index, text, last}, each sent once the one
-// before it was taken (answered "null"); the last one is answered as the call. One huge message
-// would hold the shell's main loop while it crosses; parts let the window's other calls through.
+// reply's rejection (the one form of reply that needs no script value on the shell's side). A
+// call whose text is longer than one part goes in consecutive parts {key, part, index, text,
+// last}, each sent once the one before it was taken (answered "null"); the last one is answered
+// as the call. One huge message would hold the shell's main loop while it crosses; parts let the
+// window's other calls through.
 // Events arrive through window.__shellDeliver(event, payloadJson), which only the shell calls.
 (() => {
   "use strict";
