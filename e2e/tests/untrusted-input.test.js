@@ -6,7 +6,8 @@
 // which the bridge sends in parts, arrives whole, even where a part ends inside a two-unit
 // character; a long command (an import of 100,000 gestures) leaves the main loop free, so a
 // window call sent after it is answered first; and so does the reading of a long call's
-// message, even of one answered at once.
+// message, even of one answered at once; a long call one of whose parts is refused holds back no
+// command of either page.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -79,7 +80,7 @@ test("the overlay's own page, deep messages, frames, foreign links and a long im
     const depth = 100000;
     const message = '{"key":"x","command":"list_bindings","args":' + "[".repeat(depth) + "]".repeat(depth) + "}";
     window.webkit.messageHandlers.shell.postMessage(message).then(
-      (reply) => done({ reply }), (error) => done({ error: String(error) }));`);
+      () => done({ resolved: true }), (reply) => done({ reply: reply.message }));`);
   assert.deepEqual(deep, { reply: JSON.stringify({ error: "The page bridge sent a call nested more than 64 levels deep." }) });
   assert.equal((await session.invoke("list_bindings")).value.length, 0, "the program still answers");
 
@@ -148,4 +149,27 @@ test("the overlay's own page, deep messages, frames, foreign links and a long im
     const shown = window.__shell.invoke("window:show", {}).then(() => order.push("window"));
     Promise.all([long, shown]).then(() => done(order));`);
   assert.deepEqual(readOrder, ["window", 'The program has no command "no_such_command".']);
+
+  // The bridge cuts a long call with the page's own String.prototype.slice: here the second
+  // part gets a lone half of a surrogate pair, which the program cannot read. The refusal ends
+  // the call, and the commands of both pages sent after it are answered at once.
+  const refusedPart = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const slice = String.prototype.slice;
+    String.prototype.slice = function (start, end) {
+      const piece = slice.call(this, start, end);
+      return start > 0 && this.length > 262144 ? piece + "\\ud800" : piece;
+    };
+    const answered = (promise) => Promise.race([
+      promise.then(() => "answered", (error) => "failed " + error),
+      new Promise((resolve) => setTimeout(() => resolve("no answer within 5 s"), 5000)),
+    ]);
+    window.__shell.invoke("command_warning", { command: "a".repeat(600000) }).then(
+      () => "answered", (error) => error).then(async (refused) => {
+        String.prototype.slice = slice;
+        done({ refused, later: await answered(window.__shell.invoke("get_status", {})) });
+      });`);
+  assert.deepEqual(refusedPart, { refused: "The page bridge sent a call that could not be read.", later: "answered" });
+  const fromHud = await pages.inHud(() => session.invoke("get_status"));
+  assert.equal(fromHud.value?.paused, false, JSON.stringify(fromHud));
 });

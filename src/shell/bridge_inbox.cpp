@@ -8,15 +8,18 @@ namespace glidemark::shell {
 
 namespace {
 constexpr const char* kPartOutOfOrder = "The page bridge sent part of a call out of order.";
+constexpr const char* kTooManyCalls = "The page bridge has too many calls still coming in parts.";
+constexpr const char* kTooManyBytes = "The page bridge's calls still coming in parts are too long.";
 }  // namespace
 
 BridgeInbox::BridgeInbox(std::string scheme, std::string key, Elsewhere elsewhere, Home home,
-                         Handle handle)
+                         Handle handle, BridgeInboxBounds bounds)
     : scheme_(std::move(scheme)),
       key_(std::move(key)),
       elsewhere_(std::move(elsewhere)),
       home_(std::move(home)),
       handle_(std::move(handle)),
+      bounds_(bounds),
       state_(std::make_shared<State>()) {}
 
 void BridgeInbox::receive(const std::string& window, std::string message, std::string page_uri,
@@ -32,6 +35,7 @@ void BridgeInbox::receive(const std::string& window, std::string message, std::s
   auto read = read_bridge_message_or_part(message, page_uri, scheme_, key_);
   if (!read) {
     reply(std::unexpected(std::move(read.error())));
+    if (auto named = named_call(message)) end_call(state_, handle_, {window, *named});
     return;
   }
   if (auto* part = std::get_if<BridgePart>(&*read)) {
@@ -50,23 +54,30 @@ void BridgeInbox::receive(const std::string& window, std::string message, std::s
 
 void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::string page_uri,
                                Reply reply) {
-  const auto key = std::make_pair(window, part.call);
-  auto found = state_->assemblies.find(key);
+  CallId id{window, part.call};
+  auto found = state_->assemblies.find(id);
   if (found == state_->assemblies.end() && part.index == 0) {
+    if (state_->assemblies.size() >= bounds_.calls) {
+      reply(std::unexpected(kTooManyCalls));
+      return;
+    }
     // The call takes its place in the order with its first part.
     auto slot = std::make_shared<Slot>(Slot{.window = window});
     state_->order.push_back(slot);
-    found = state_->assemblies.emplace(key, Assembly{.slot = std::move(slot)}).first;
+    found = state_->assemblies.emplace(id, Assembly{.slot = std::move(slot)}).first;
   } else if (found == state_->assemblies.end() || part.index != found->second.next_index) {
-    if (found != state_->assemblies.end()) {
-      drop(found->second);
-      state_->assemblies.erase(found);
-      release(state_, handle_);
-    }
+    end_call(state_, handle_, id);
     reply(std::unexpected(kPartOutOfOrder));
     return;
   }
+  if (part.text.size() > bounds_.bytes - state_->held_bytes) {
+    end_call(state_, handle_, id);
+    reply(std::unexpected(kTooManyBytes));
+    return;
+  }
   Assembly& assembly = found->second;
+  state_->held_bytes += part.text.size();
+  assembly.bytes += part.text.size();
   assembly.parts.push_back(std::move(part.text));
   ++assembly.next_index;
   if (!part.last) {
@@ -76,6 +87,7 @@ void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::
   auto slot = std::move(assembly.slot);
   slot->reply = std::move(reply);
   auto parts = std::move(assembly.parts);
+  state_->held_bytes -= assembly.bytes;
   state_->assemblies.erase(found);
   read_elsewhere(std::move(slot), std::move(parts), std::move(page_uri));
 }
@@ -86,7 +98,8 @@ void BridgeInbox::read_elsewhere(std::shared_ptr<Slot> slot, std::vector<std::st
               slot = std::move(slot), parts = std::move(parts),
               page_uri = std::move(page_uri)]() mutable {
     std::string message;
-    if (parts.size() == 1) {
+    const bool one_message = parts.size() == 1;
+    if (one_message) {
       message = std::move(parts.front());
     } else {
       std::size_t length = 0;
@@ -97,17 +110,33 @@ void BridgeInbox::read_elsewhere(std::shared_ptr<Slot> slot, std::vector<std::st
     // The texts go here too, not on the main thread.
     std::vector<std::string>().swap(parts);
     auto read = read_bridge_message(message, page_uri, scheme, key);
+    // A long message refused that was a part of a call (no part of the bridge's is this long)
+    // ends that call.
+    const std::optional<std::uint64_t> named =
+        read || !one_message ? std::nullopt : named_call(message);
     std::string().swap(message);
-    home([state, handle, slot, read = std::move(read)]() mutable {
+    home([state, handle, slot, read = std::move(read), named]() mutable {
       slot->read = std::move(read);
+      if (named) end_call(state, handle, {slot->window, *named});
       release(state, handle);
     });
   });
 }
 
-void BridgeInbox::drop(Assembly& assembly) {
+std::map<BridgeInbox::CallId, BridgeInbox::Assembly>::iterator BridgeInbox::drop(
+    State& state, std::map<CallId, Assembly>::iterator call) {
   // Read, with nobody to answer: the calls behind it may go.
-  assembly.slot->read = std::unexpected(std::string());
+  call->second.slot->read = std::unexpected(std::string());
+  state.held_bytes -= call->second.bytes;
+  return state.assemblies.erase(call);
+}
+
+void BridgeInbox::end_call(const std::shared_ptr<State>& state, const Handle& handle,
+                           const CallId& id) {
+  auto found = state->assemblies.find(id);
+  if (found == state->assemblies.end()) return;
+  drop(*state, found);
+  release(state, handle);
 }
 
 void BridgeInbox::release(const std::shared_ptr<State>& state, const Handle& handle) {
@@ -130,8 +159,7 @@ void BridgeInbox::page_changed(const std::string& window) {
       ++it;
       continue;
     }
-    drop(it->second);
-    it = state_->assemblies.erase(it);
+    it = drop(*state_, it);
     dropped = true;
   }
   if (dropped) release(state_, handle_);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 using testing::kKey;
 using testing::kPage;
@@ -37,14 +39,22 @@ std::string long_call(const std::string& command) {
 // on and what it answered.
 class BridgeInboxTest : public ::testing::Test {
  protected:
-  BridgeInbox inbox_{
-      "glidemark", kKey, [this](std::function<void()> task) { elsewhere_.push_back(std::move(task)); },
-      [this](std::function<void()> task) { home_.push_back(std::move(task)); },
-      [this](const std::string& window, BridgeCall call, BridgeInbox::Reply reply) {
-        handled_.push_back(window + " " + call.command);
-        args_.push_back(std::move(call.args));
-        reply("\"done\"");
-      }};
+  BridgeInboxTest() { make_inbox({}); }
+
+  void make_inbox(BridgeInboxBounds bounds) {
+    inbox_.emplace(
+        "glidemark", kKey,
+        [this](std::function<void()> task) { elsewhere_.push_back(std::move(task)); },
+        [this](std::function<void()> task) { home_.push_back(std::move(task)); },
+        [this](const std::string& window, BridgeCall call, BridgeInbox::Reply reply) {
+          handled_.push_back(window + " " + call.command);
+          args_.push_back(std::move(call.args));
+          reply("\"done\"");
+        },
+        bounds);
+  }
+
+  std::optional<BridgeInbox> inbox_;
   std::deque<std::function<void()>> elsewhere_;
   std::deque<std::function<void()>> home_;
   std::vector<std::string> handled_;
@@ -53,7 +63,7 @@ class BridgeInboxTest : public ::testing::Test {
 
   void send(const std::string& message, const std::string& window = "main",
             const std::string& page = kPage) {
-    inbox_.receive(window, message, page, [this](platform::InvokeAnswer answer) {
+    inbox_->receive(window, message, page, [this](platform::InvokeAnswer answer) {
       answers_.push_back(answer ? *answer : "error: " + answer.error());
     });
   }
@@ -115,6 +125,8 @@ TEST_F(BridgeInboxTest, PartsMakeOneCallThatKeepsThePlaceOfItsFirstPart) {
   EXPECT_THAT(answers_, ElementsAre("null", "null", "\"done\"", "\"done\"", "\"done\""));
 }
 
+const std::string out_of_order = "error: The page bridge sent part of a call out of order.";
+
 TEST_F(BridgeInboxTest, RefusedPartsAndLongMessagesAnswerTheirErrors) {
   const std::string text = call_text("list_bindings");
   struct Case {
@@ -122,14 +134,13 @@ TEST_F(BridgeInboxTest, RefusedPartsAndLongMessagesAnswerTheirErrors) {
     const char* page;
     std::vector<std::string> answers;
   };
-  const std::string out_of_order = "error: The page bridge sent part of a call out of order.";
   const Case cases[] = {
-      // Another key refuses the part and leaves the call it claims alone.
+      // Another key refuses the part and ends the call it names.
       {{part_text(1, 0, text.substr(0, 5), false),
         part_text(1, 1, text.substr(5), true, "00000000000000000000"),
         part_text(1, 1, text.substr(5), true)},
        kPage,
-       {"null", "error: The call did not carry the window's invoke key.", "\"done\""}},
+       {"null", "error: The call did not carry the window's invoke key.", out_of_order}},
       {{part_text(1, 1, text, true)}, kPage, {out_of_order}},
       {{part_text(1, 0, text.substr(0, 5), false), part_text(1, 2, text.substr(5), true)},
        kPage,
@@ -161,13 +172,91 @@ TEST_F(BridgeInboxTest, ACallWhosePartsStopComingHoldsNothingBackOnceItsPageIsGo
   EXPECT_THAT(handled_, IsEmpty());
 
   // Only the main window's page went; the overlay's call still holds back the one behind it.
-  inbox_.page_changed("main");
+  inbox_->page_changed("main");
   EXPECT_THAT(handled_, IsEmpty());
-  inbox_.page_changed("hud");
+  inbox_->page_changed("hud");
   EXPECT_THAT(handled_, ElementsAre("main list_bindings"));
 
   send(part_text(1, 1, text.substr(5), true));
-  EXPECT_EQ(answers_.back(), "error: The page bridge sent part of a call out of order.");
+  EXPECT_EQ(answers_.back(), out_of_order);
+}
+
+TEST_F(BridgeInboxTest, ARefusedPartEndsItsCallAndReleasesTheCommandsBehindIt) {
+  const std::string text = call_text("import_config", {{"json", "[]"}});
+  const std::string unreadable = "error: The page bridge sent a call that could not be read.";
+  struct Case {
+    const char* name;
+    std::string refused;
+    std::string answer;
+  };
+  // A part whose text member is `raw` as it stands in the message.
+  const auto part_with = [](const std::string& raw) {
+    std::string message = part_text(4, 1, "x", false);
+    return message.replace(message.find("\"x\""), 3, raw);
+  };
+  const Case cases[] = {
+      {"another key", part_text(4, 1, text.substr(5), true, "00000000000000000000"),
+       "error: The call did not carry the window's invoke key."},
+      // Named before the text the reader refuses: a lone half of a surrogate pair.
+      {"a lone surrogate", part_with("\"\\ud800\""), unreadable},
+      {"text of the wrong type", part_with("5"), unreadable},
+      {"a part too long for one", part_text(4, 1, std::string(kLongBridgeMessage, 'a'), false),
+       unreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handled_.clear();
+    answers_.clear();
+    send(part_text(4, 0, text.substr(0, 5), false));
+    send(call_text("list_bindings"));
+    send(call_text("get_status"), "hud");
+    EXPECT_THAT(handled_, IsEmpty());
+
+    send(c.refused);
+    run_reads();
+    EXPECT_THAT(handled_, ElementsAre("main list_bindings", "hud get_status"));
+    EXPECT_THAT(answers_, UnorderedElementsAre("null", c.answer, "\"done\"", "\"done\""));
+
+    // The call is gone: a later part of it is out of order, and a later command goes at once.
+    send(part_text(4, 1, text.substr(5), true));
+    ASSERT_EQ(answers_.size(), 5u);
+    EXPECT_EQ(answers_.back(), out_of_order);
+    send(call_text("get_settings"));
+    EXPECT_THAT(handled_, ElementsAre("main list_bindings", "hud get_status", "main get_settings"));
+  }
+}
+
+TEST_F(BridgeInboxTest, CallsInPartsAreHeldWithinTheirNumberAndBytes) {
+  make_inbox({.calls = 2, .bytes = 150});
+  const std::string text = call_text("import_config", {{"json", std::string(60, 'a')}});
+  // Two calls open, of two windows; a third is refused and holds nothing back.
+  send(part_text(1, 0, text.substr(0, 30), false));
+  send(part_text(1, 0, text.substr(0, 30), false), "hud");
+  send(part_text(2, 0, text.substr(0, 30), false));
+  send(call_text("list_bindings"));
+  EXPECT_THAT(answers_, ElementsAre("null", "null",
+                                    "error: The page bridge has too many calls still coming in parts."));
+  send(part_text(2, 1, text.substr(30), true));
+  EXPECT_EQ(answers_.back(), out_of_order);
+
+  // The main window's call would take the held text past 150 bytes: refused, and it ends.
+  send(part_text(1, 1, text.substr(30, 100), false));
+  EXPECT_EQ(answers_.back(), "error: The page bridge's calls still coming in parts are too long.");
+  // The overlay's call still holds the command behind it, and has room to finish.
+  EXPECT_THAT(handled_, IsEmpty());
+  send(part_text(1, 1, text.substr(30), true), "hud");
+  run_reads();
+  EXPECT_THAT(handled_, ElementsAre("hud import_config", "main list_bindings"));
+  EXPECT_EQ(args_[0]["json"], std::string(60, 'a'));
+
+  // What the ended and finished calls held is free again.
+  send(part_text(3, 0, text.substr(0, 90), false));
+  send(part_text(3, 1, text.substr(90), true));
+  send(part_text(4, 0, text.substr(0, 90), false), "hud");
+  send(part_text(4, 1, text.substr(90), true), "hud");
+  run_reads();
+  EXPECT_THAT(handled_, ElementsAre("hud import_config", "main list_bindings",
+                                    "main import_config", "hud import_config"));
 }
 
 }  // namespace

@@ -13,6 +13,53 @@ namespace glidemark::shell {
 
 namespace {
 constexpr std::string_view kConfigMark = "/*@shell-config*/ null";
+
+// Reads a message up to the top-level "part" member's value, or to where the text breaks off.
+class NamedCallReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::optional<std::uint64_t> named;
+
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t number) override {
+    // Found: the rest of the message need not be read.
+    if (at_part_) named = number;
+    return value() && !named;
+  }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override { return open(); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& name) override {
+    at_part_ = depth_ == 1 && name == "part";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool value() {
+    at_part_ = false;
+    return true;
+  }
+  bool open() {
+    ++depth_;
+    return value();
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  bool at_part_ = false;
+};
+
 }  // namespace
 
 bool is_own_page(std::string_view uri, std::string_view scheme) {
@@ -91,6 +138,12 @@ std::expected<BridgeCall, std::string> read_bridge_message(std::string_view mess
   if (auto* call = std::get_if<BridgeCall>(&*read)) return std::move(*call);
   // A part is never a whole call.
   return std::unexpected("The page bridge sent a call that could not be read.");
+}
+
+std::optional<std::uint64_t> named_call(std::string_view message) {
+  NamedCallReader reader;
+  (void)nlohmann::json::sax_parse(message, &reader);
+  return reader.named;
 }
 
 std::string bridge_reply(const platform::InvokeAnswer& answer) {

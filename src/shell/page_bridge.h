@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +60,11 @@ inline constexpr std::size_t kLongBridgeMessage = 1024 * 1024;
 [[nodiscard]] std::expected<BridgeMessage, std::string> read_bridge_message_or_part(
     std::string_view message, std::string_view page_uri, std::string_view scheme,
     std::string_view key);
+
+// The call a message names as its part (a "part" member of the top-level object holding a
+// whole number), read only as far as the message can be read: a refused part still tells which
+// call it belonged to. None when the message names none before it ends or breaks off.
+[[nodiscard]] std::optional<std::uint64_t> named_call(std::string_view message);
 
 // The reply the bridge script reads: {"ok": "<answer JSON>"} or {"error": "<text>"}.
 [[nodiscard]] std::string bridge_reply(const platform::InvokeAnswer& answer);

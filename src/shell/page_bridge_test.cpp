@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "shell/testing/bridge_fixture.h"
@@ -100,6 +101,30 @@ TEST(ReadBridgeMessage, ReadsAPartOfALongerCallAsAPartOnly) {
     const auto refused = read_bridge_message_or_part(other, kPage, "glidemark", kKey);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), unreadable);
+  }
+}
+
+TEST(NamedCall, ReadsTheTopLevelPartAsFarAsTheMessageCanBeRead) {
+  struct Case {
+    const char* message;
+    std::optional<std::uint64_t> named;
+  };
+  const Case cases[] = {
+      {R"({"key":"x","part":3,"index":1,"text":"a","last":false})", 3},
+      // Named before the text breaks off or holds what the reader refuses.
+      {R"({"key":"x","part":7,"index":1,"text":"\ud800","last":false})", 7},
+      {R"({"key":"x","part":7,"index":1,"text":"abc)", 7},
+      {R"({"key":"x","part":2,"index":1,"text":5,"last":false})", 2},
+      {R"({"key":"x","command":"list_bindings","args":{"part":4}})", std::nullopt},
+      {R"({"key":"x","part":-1,"index":1})", std::nullopt},
+      {R"({"key":"x","text":"\ud800","part":7})", std::nullopt},
+      {R"([{"part":1}])", std::nullopt},
+      {"not json", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(named_call(c.message), c.named);
   }
 }
 

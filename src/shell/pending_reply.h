@@ -1,6 +1,8 @@
 // One bridge call waiting for its answer: it holds the page's reply handle until the program
 // answers, from any thread. The first answer wins; a call released without one is answered
-// with an error, so the page's promise always settles. WebKit is touched on the main thread only.
+// with an error, so the page's promise always settles. It holds nothing of the page's script
+// context: the answer is made in the shell's own (see pending_reply.cpp). WebKit is touched,
+// and the reply handle released, on the main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -13,8 +15,8 @@ namespace glidemark::shell {
 
 class PendingReply {
  public:
-  // Takes a reference of `reply` and of `context` (the script context the call came from).
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context);
+  // Takes a reference of `reply`. Main thread.
+  explicit PendingReply(WebKitScriptMessageReply* reply);
   ~PendingReply();
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
@@ -24,9 +26,8 @@ class PendingReply {
 
  private:
   std::atomic<bool> answered_{false};
-  // Set once at construction; released by the one answer.
+  // Set once at construction; released by the one answer, on the main thread.
   WebKitScriptMessageReply* const reply_;
-  JSCContext* const context_;
 };
 
 }  // namespace glidemark::shell

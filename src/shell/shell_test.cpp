@@ -2,7 +2,10 @@
 // exists, as the program's setup does; the test page (testing/pages/assets/page.js) then
 // calls commands through the page bridge and reports what came back, and tries frames of every
 // kind whose scripts try the bridge; then a page outside the shell's scheme tries the bridge's
-// handler directly.
+// handler directly. One call is answered only after the page has been quiet for a while: by
+// then WebKit has let go of the script context its message came in, and that context must not
+// end inside the answer (if the shell held it, the answer would run the whole script engine's
+// teardown).
 #include "shell/shell.h"
 
 #include <gtk/gtk.h>
@@ -11,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/testing/xvfb_server.h"
 #include "platform/xdg_autostart.h"
@@ -26,8 +30,8 @@ namespace {
 constexpr const char* kForeignPage = R"(<!doctype html><script>
   const call = JSON.stringify({ key: "00000000000000000000", command: "echo", args: {} });
   window.webkit.messageHandlers.shell.postMessage(call).then(
-    (reply) => { document.title = "reply " + reply; },
-    (error) => { document.title = "error " + error; });
+    () => { document.title = "resolved"; },
+    (reply) => { document.title = "reply " + reply.message; });
 </script>)";
 
 ShellConfig test_context() {
@@ -103,6 +107,34 @@ bool run_guarded(Shell& shell) {
   return fired;
 }
 
+// The script contexts the bridge's messages came in, each watched until it ends, and whether
+// one ended while the shell sent an answer.
+struct MessageContexts {
+  std::set<JSCContext*> watched;
+  bool answering = false;
+  int ended = 0;
+  int ended_in_answer = 0;
+};
+
+void message_context_ended(gpointer data, GObject* gone) {
+  auto* contexts = static_cast<MessageContexts*>(data);
+  contexts->watched.erase(reinterpret_cast<JSCContext*>(gone));
+  ++contexts->ended;
+  if (contexts->answering) ++contexts->ended_in_answer;
+}
+
+// An emission hook: it sees every message, whichever handler takes it.
+gboolean watch_message_context(GSignalInvocationHint*, guint, const GValue* values,
+                               gpointer data) {
+  auto* contexts = static_cast<MessageContexts*>(data);
+  auto* value = static_cast<JSCValue*>(g_value_get_object(&values[1]));
+  JSCContext* context = value ? jsc_value_get_context(value) : nullptr;
+  if (context && contexts->watched.insert(context).second) {
+    g_object_weak_ref(G_OBJECT(context), message_context_ended, contexts);
+  }
+  return TRUE;
+}
+
 // A folder of its own for the test's HOME and XDG folders, removed afterwards.
 class TemporaryHome {
  public:
@@ -133,6 +165,9 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
   bool windows_hidden_at_setup = false;
   std::string foreign_title;
   WebWindow* main_window = nullptr;
+  MessageContexts contexts;
+  // WebKit lets a message's context go after ten seconds without messages.
+  constexpr guint kQuietSeconds = 13;
 
   Builder builder;
   builder.launch_at_login(std::make_unique<platform::XdgAutostart>("/bin/true"))
@@ -157,6 +192,22 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
           (void)app->emit("ping", R"({"n":1})");
           std::thread([app] { (void)app->emit("bare", "null"); }).join();
           call.resolve("null");
+        } else if (call.command == "late") {
+          struct Late {
+            std::function<void(platform::InvokeAnswer)> resolve;
+            MessageContexts* contexts;
+          };
+          g_timeout_add_seconds_full(
+              G_PRIORITY_DEFAULT, kQuietSeconds,
+              [](gpointer data) -> gboolean {
+                auto* late = static_cast<Late*>(data);
+                late->contexts->answering = true;
+                late->resolve("null");
+                late->contexts->answering = false;
+                return G_SOURCE_REMOVE;
+              },
+              new Late{std::move(call.resolve), &contexts},
+              [](gpointer data) { delete static_cast<Late*>(data); });
         } else if (call.command == "report") {
           const std::string name = call.args["name"];
           reports[name] = nlohmann::json::parse(call.args["value"].get<std::string>());
@@ -193,7 +244,18 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
         return G_SOURCE_REMOVE;
       },
       &main_window);
+  // The signal exists once the class does.
+  gpointer manager_class = g_type_class_ref(WEBKIT_TYPE_USER_CONTENT_MANAGER);
+  const guint message_signal = g_signal_lookup("script-message-with-reply-received",
+                                               WEBKIT_TYPE_USER_CONTENT_MANAGER);
+  const gulong hook =
+      g_signal_add_emission_hook(message_signal, 0, watch_message_context, &contexts, nullptr);
   const bool guard_fired = run_guarded(**shell);
+  g_signal_remove_emission_hook(message_signal, hook);
+  g_type_class_unref(manager_class);
+  for (JSCContext* context : contexts.watched) {
+    g_object_weak_unref(G_OBJECT(context), message_context_ended, &contexts);
+  }
   EXPECT_FALSE(guard_fired) << "the foreign page did not report within " << kGuardSeconds
                             << " s; the pages reported: " << nlohmann::json(reports).dump();
   WebKitWebView* main_view = main_window ? main_window->web_view() : nullptr;
@@ -217,10 +279,11 @@ TEST(ShellUnderXvfb, APageCallsCommandsThroughTheBridgeAndRefusedCallsNeverReach
                 R"({"type":"string","text":"The program has no command \"no_such_command\"."})"));
   EXPECT_EQ(reports["refused"], nlohmann::json::parse(R"({"type":"string","text":"This page may not call opener:open_url."})"));
   EXPECT_EQ(reports["wrong-key"],
-            nlohmann::json::parse(
-                R"({"answered":"{\"error\":\"The call did not carry the window's invoke key.\"}"})"));
+            R"({"error":"The call did not carry the window's invoke key."})");
   // Handlers get the payload alone, null without one; a stopped listener gets nothing more.
   EXPECT_EQ(reports["events"], nlohmann::json::parse(R"([["ping",{"n":1}],["bare",null],["bare",null]])"));
+  EXPECT_EQ(reports["late"], nlohmann::json::parse(R"({"answered":null})"));
+  EXPECT_EQ(contexts.ended_in_answer, 0) << contexts.ended << " message contexts ended";
   // No frame of any kind runs a script inside the page, so none reaches a command; the page's
   // own calls go on.
   EXPECT_EQ(reports["frames"]["ran"], nlohmann::json::array()) << reports["frames"];

@@ -453,7 +453,7 @@ void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer 
 gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  auto pending = std::make_shared<PendingReply>(reply);
   const char* uri = window->view_ ? webkit_web_view_get_uri(window->view_) : nullptr;
   std::string message;
   if (jsc_value_is_string(value)) {

@@ -8,10 +8,12 @@
 //     handler receives the event's payload alone (null when there is none).
 //
 // Calls travel as JSON {key, command, args} through the "script message with reply" handler;
-// the shell answers {"ok": "<answer JSON>"} or {"error": "<text>"}. A call whose text is longer
-// than one part goes in consecutive parts {key, part, index, text, last}, each sent once the one
-// before it was taken (answered "null"); the last one is answered as the call. One huge message
-// would hold the shell's main loop while it crosses; parts let the window's other calls through.
+// the shell answers {"ok": "<answer JSON>"} or {"error": "<text>"}, always as the message of the
+// reply's rejection (the one form of reply that needs no script value on the shell's side). A
+// call whose text is longer than one part goes in consecutive parts {key, part, index, text,
+// last}, each sent once the one before it was taken (answered "null"); the last one is answered
+// as the call. One huge message would hold the shell's main loop while it crosses; parts let the
+// window's other calls through.
 // Events arrive through window.__shellDeliver(event, payloadJson), which only the shell calls.
 (() => {
   "use strict";
@@ -36,6 +38,24 @@
     return parse(answer.ok);
   };
 
+  // Posts one message; resolves with the shell's reply text. A rejection that is no reply of the
+  // shell's (WebKit's own) rejects with its text.
+  const request = (message) =>
+    post(message).then(
+      () => {
+        throw "The shell answered a call without its reply.";
+      },
+      (failure) => {
+        const reply = asText(failure);
+        try {
+          parse(reply);
+        } catch {
+          throw reply;
+        }
+        return reply;
+      },
+    );
+
   // Posts `text` part by part; resolves with the last part's reply.
   const postInParts = (text) => {
     const part = ++lastPart;
@@ -45,7 +65,7 @@
       const unit = text.charCodeAt(end - 1);
       if (end < text.length && unit >= 0xd800 && unit <= 0xdbff) end -= 1;
       const last = end === text.length;
-      const sent = post(stringify({ key: config.key, part, index, text: text.slice(start, end), last }));
+      const sent = request(stringify({ key: config.key, part, index, text: text.slice(start, end), last }));
       if (last) return sent;
       return sent.then((reply) => {
         answerOf(reply);
@@ -57,7 +77,7 @@
 
   const call = (command, args) => {
     const text = stringify({ key: config.key, command, args: args === undefined ? {} : args });
-    return (text.length > partLength ? postInParts(text) : post(text)).then(answerOf, (failure) => {
+    return (text.length > partLength ? postInParts(text) : request(text)).then(answerOf, (failure) => {
       throw asText(failure);
     });
   };

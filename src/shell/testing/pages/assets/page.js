@@ -55,7 +55,12 @@ const run = async () => {
   await report("unknown", await failure(shell.invoke("no_such_command", {})));
   await report("refused", await failure(shell.invoke("opener:open_url", { url: "file:///etc/passwd" })));
   const wrongKey = JSON.stringify({ key: "00000000000000000000", command: "echo", args: {} });
-  await report("wrong-key", await failure(window.webkit.messageHandlers.shell.postMessage(wrongKey)));
+  // The shell's reply, as the bridge reads it: the message of the rejection.
+  const wrongKeyReply = await window.webkit.messageHandlers.shell.postMessage(wrongKey).then(
+    () => "resolved",
+    (reply) => reply.message,
+  );
+  await report("wrong-key", wrongKeyReply);
 
   const received = [];
   const stopPing = await shell.listen("ping", (payload) => received.push(["ping", payload]));
@@ -67,6 +72,8 @@ const run = async () => {
   await report("between", null);
   await report("events", received);
   await report("frames", await framesRun());
+  // Answered by the test once no message has come for a while.
+  await report("late", await failure(shell.invoke("late", {})));
   await report("done", null);
 };
 
