@@ -114,7 +114,8 @@ export async function focus(display, title) {
 
 // The title of the window that has the keyboard focus, or null.
 export async function focused(display) {
-  return JSON.parse(await tool(display, "focused"));
+  const answer = await tool(display, "focused");
+  return answer ? JSON.parse(answer) : null;
 }
 
 // Maps a plain window titled `title` at {x, y, width, height}, which counts the mouse button

@@ -7,12 +7,20 @@ import { test } from "node:test";
 import { clickThroughOverlay, windowBelowOverlay } from "../lib/below-overlay.js";
 import { startDesktop } from "../lib/desktop.js";
 import { hudTitle, lines, mainTitle } from "../lib/program.js";
+import { PROGRAM_WAIT_MS } from "../lib/waits.js";
 
 test("Alt+Space shows the overlay over the screen, clicks pass through it, and a second press hides it", async (t) => {
   const desktop = await startDesktop(t);
   const app = desktop.launch();
   await app.waitForText(lines.hotkey);
   await desktop.waitForWindow(mainTitle);
+  // The main window's view comes a moment after the window and takes the focus then: the window
+  // below is given the focus after that, as a user's click on it would.
+  const deadline = Date.now() + PROGRAM_WAIT_MS;
+  while ((await desktop.focused()) !== mainTitle) {
+    assert.ok(Date.now() < deadline, "the main window takes the focus once its view comes");
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   const below = await windowBelowOverlay(desktop);
 
   await desktop.pressKeys("alt+space");
