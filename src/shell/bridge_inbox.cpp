@@ -161,10 +161,12 @@ void BridgeInbox::watch(const std::shared_ptr<State>& state, const Handle& handl
                         const Timing& timing) {
   if (state->cancel_check || state->assemblies.empty()) return;
   auto oldest = state->assemblies.begin()->second.last_part;
-  for (const auto& [id, assembly] : state->assemblies) oldest = std::min(oldest, assembly.last_part);
+  for (const auto& [id, assembly] : state->assemblies) {
+    oldest = std::min(oldest, assembly.last_part);
+  }
   const auto due = oldest + timing.silence - timing.clock();
-  const auto delay = std::max(std::chrono::milliseconds(0),
-                              std::chrono::ceil<std::chrono::milliseconds>(due));
+  const auto delay =
+      std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(due));
   state->cancel_check = timing.after(delay, [state, handle, timing] {
     state->cancel_check = nullptr;
     check(state, handle, timing);

@@ -59,8 +59,8 @@ class BridgeInbox {
   // Runs a task on the main thread once `delay` has passed (after the caller returned).
   using After = std::function<Cancel(std::chrono::milliseconds delay, std::function<void()> task)>;
 
-  BridgeInbox(std::string scheme, std::string key, Elsewhere elsewhere, Home home,
-              Handle handle, Clock clock, After after, BridgeInboxBounds bounds = {});
+  BridgeInbox(std::string scheme, std::string key, Elsewhere elsewhere, Home home, Handle handle,
+              Clock clock, After after, BridgeInboxBounds bounds = {});
   BridgeInbox(const BridgeInbox&) = delete;
   BridgeInbox& operator=(const BridgeInbox&) = delete;
   // Cancels the check of the silence, if one waits. Main thread.

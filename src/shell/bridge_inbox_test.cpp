@@ -347,8 +347,8 @@ TEST_F(BridgeInboxTest, ACallWhosePartsStopIsGivenUpAfterTheSilenceAndReleasesWh
                                     "main import_config"));
   EXPECT_EQ(args_[3]["json"], std::string(60, 'a'));
   EXPECT_EQ(waiting_timers(), 0u);
-  EXPECT_THAT(answers_, ElementsAre("null", "null", "null", "\"done\"", "\"done\"", "null",
-                                    gave_up, out_of_order, "\"done\"", "\"done\""));
+  EXPECT_THAT(answers_, ElementsAre("null", "null", "null", "\"done\"", "\"done\"", "null", gave_up,
+                                    out_of_order, "\"done\"", "\"done\""));
 }
 
 TEST_F(BridgeInboxTest, NoCheckOfTheSilenceWaitsOnceTheOpenCallsEnd) {
