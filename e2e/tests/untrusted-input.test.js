@@ -7,7 +7,8 @@
 // character; a long command (an import of 100,000 gestures) leaves the main loop free, so a
 // window call sent after it is answered first; and so does the reading of a long call's
 // message, even of one answered at once; a long call one of whose parts is refused holds back no
-// command of either page.
+// command of either page; and one whose parts stop coming holds back the commands after it only
+// until the program gives it up, ten seconds after its last part.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -172,4 +173,22 @@ test("the overlay's own page, deep messages, frames, foreign links and a long im
   assert.deepEqual(refusedPart, { refused: "The page bridge sent a call that could not be read.", later: "answered" });
   const fromHud = await pages.inHud(() => session.invoke("get_status"));
   assert.equal(fromHud.value?.paused, false, JSON.stringify(fromHud));
+
+  // Here the bridge's script breaks after the first part of a long call, so no more parts come
+  // and nothing is refused: the command sent after it waits until the program gives the call up.
+  const stopped = await session.run(`
+    const done = arguments[arguments.length - 1];
+    const slice = String.prototype.slice;
+    String.prototype.slice = function (start, end) {
+      if (start > 0 && this.length > 262144) throw "the page's script broke";
+      return slice.call(this, start, end);
+    };
+    const began = performance.now();
+    window.__shell.invoke("command_warning", { command: "a".repeat(600000) }).then(
+      () => "answered", (error) => error).then((broke) => {
+        String.prototype.slice = slice;
+        return window.__shell.invoke("get_status", {}).then((status) =>
+          done({ broke, paused: status.paused, waited: performance.now() - began >= 9000 }));
+      }).catch((error) => done({ error: String(error) }));`);
+  assert.deepEqual(stopped, { broke: "the page's script broke", paused: false, waited: true });
 });

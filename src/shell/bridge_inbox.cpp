@@ -1,5 +1,6 @@
 #include "shell/bridge_inbox.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "shell/capabilities.h"
@@ -10,17 +11,27 @@ namespace {
 constexpr const char* kPartOutOfOrder = "The page bridge sent part of a call out of order.";
 constexpr const char* kTooManyCalls = "The page bridge has too many calls still coming in parts.";
 constexpr const char* kTooManyBytes = "The page bridge's calls still coming in parts are too long.";
+constexpr const char* kPartsStopped =
+    "The page bridge gave up on a call whose parts stopped coming.";
 }  // namespace
 
 BridgeInbox::BridgeInbox(std::string scheme, std::string key, Elsewhere elsewhere, Home home,
-                         Handle handle, BridgeInboxBounds bounds)
+                         Handle handle, Clock clock, After after, BridgeInboxBounds bounds)
     : scheme_(std::move(scheme)),
       key_(std::move(key)),
       elsewhere_(std::move(elsewhere)),
       home_(std::move(home)),
       handle_(std::move(handle)),
       bounds_(bounds),
+      timing_{.clock = std::move(clock),
+              .after = std::move(after),
+              .silence = bounds.silence,
+              .remembered = bounds.calls},
       state_(std::make_shared<State>()) {}
+
+BridgeInbox::~BridgeInbox() {
+  if (state_->cancel_check) std::exchange(state_->cancel_check, nullptr)();
+}
 
 void BridgeInbox::receive(const std::string& window, std::string message, std::string page_uri,
                           Reply reply) {
@@ -66,6 +77,13 @@ void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::
     state_->order.push_back(slot);
     found = state_->assemblies.emplace(id, Assembly{.slot = std::move(slot)}).first;
   } else if (found == state_->assemblies.end() || part.index != found->second.next_index) {
+    auto& given_up = state_->given_up;
+    const auto gone = std::find(given_up.begin(), given_up.end(), id);
+    if (gone != given_up.end()) {
+      given_up.erase(gone);
+      reply(std::unexpected(kPartsStopped));
+      return;
+    }
     end_call(state_, handle_, id);
     reply(std::unexpected(kPartOutOfOrder));
     return;
@@ -81,14 +99,15 @@ void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::
   assembly.parts.push_back(std::move(part.text));
   ++assembly.next_index;
   if (!part.last) {
+    assembly.last_part = timing_.clock();
+    watch(state_, handle_, timing_);
     reply("null");
     return;
   }
   auto slot = std::move(assembly.slot);
   slot->reply = std::move(reply);
   auto parts = std::move(assembly.parts);
-  state_->held_bytes -= assembly.bytes;
-  state_->assemblies.erase(found);
+  close(*state_, found);
   read_elsewhere(std::move(slot), std::move(parts), std::move(page_uri));
 }
 
@@ -127,8 +146,49 @@ std::map<BridgeInbox::CallId, BridgeInbox::Assembly>::iterator BridgeInbox::drop
     State& state, std::map<CallId, Assembly>::iterator call) {
   // Read, with nobody to answer: the calls behind it may go.
   call->second.slot->read = std::unexpected(std::string());
+  return close(state, call);
+}
+
+std::map<BridgeInbox::CallId, BridgeInbox::Assembly>::iterator BridgeInbox::close(
+    State& state, std::map<CallId, Assembly>::iterator call) {
   state.held_bytes -= call->second.bytes;
-  return state.assemblies.erase(call);
+  auto next = state.assemblies.erase(call);
+  if (state.assemblies.empty() && state.cancel_check) std::exchange(state.cancel_check, nullptr)();
+  return next;
+}
+
+void BridgeInbox::watch(const std::shared_ptr<State>& state, const Handle& handle,
+                        const Timing& timing) {
+  if (state->cancel_check || state->assemblies.empty()) return;
+  auto oldest = state->assemblies.begin()->second.last_part;
+  for (const auto& [id, assembly] : state->assemblies) {
+    oldest = std::min(oldest, assembly.last_part);
+  }
+  const auto due = oldest + timing.silence - timing.clock();
+  const auto delay =
+      std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(due));
+  state->cancel_check = timing.after(delay, [state, handle, timing] {
+    state->cancel_check = nullptr;
+    check(state, handle, timing);
+  });
+}
+
+void BridgeInbox::check(const std::shared_ptr<State>& state, const Handle& handle,
+                        const Timing& timing) {
+  const auto now = timing.clock();
+  bool dropped = false;
+  for (auto it = state->assemblies.begin(); it != state->assemblies.end();) {
+    if (now - it->second.last_part < timing.silence) {
+      ++it;
+      continue;
+    }
+    state->given_up.push_back(it->first);
+    if (state->given_up.size() > timing.remembered) state->given_up.pop_front();
+    it = drop(*state, it);
+    dropped = true;
+  }
+  if (dropped) release(state, handle);
+  watch(state, handle, timing);
 }
 
 void BridgeInbox::end_call(const std::shared_ptr<State>& state, const Handle& handle,
@@ -162,6 +222,7 @@ void BridgeInbox::page_changed(const std::string& window) {
     it = drop(*state_, it);
     dropped = true;
   }
+  std::erase_if(state_->given_up, [&](const CallId& id) { return id.first == window; });
   if (dropped) release(state_, handle_);
 }
 

@@ -3,9 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/testing/bridge_fixture.h"
@@ -35,8 +40,8 @@ std::string long_call(const std::string& command) {
   return call_text(command, {{"text", std::string(kLongBridgeMessage, 'a')}});
 }
 
-// An inbox whose other thread and main loop are queues the test runs; it keeps what it handed
-// on and what it answered.
+// An inbox whose other thread, main loop and clock the test drives; it keeps what it handed on
+// and what it answered.
 class BridgeInboxTest : public ::testing::Test {
  protected:
   BridgeInboxTest() { make_inbox({}); }
@@ -51,7 +56,43 @@ class BridgeInboxTest : public ::testing::Test {
           args_.push_back(std::move(call.args));
           reply("\"done\"");
         },
+        [this] { return now_; },
+        [this](std::chrono::milliseconds delay, std::function<void()> task) {
+          auto timer = std::make_shared<Timer>(Timer{now_ + delay, std::move(task)});
+          timers_.push_back(timer);
+          return [timer] {
+            EXPECT_TRUE(timer->task) << "cancelled after it ran";
+            timer->task = nullptr;
+          };
+        },
         bounds);
+  }
+
+  // A task waiting for its time on the main loop; null once run or cancelled.
+  struct Timer {
+    std::chrono::steady_clock::time_point due;
+    std::function<void()> task;
+  };
+
+  // Moves the clock on by `step`, running the tasks that fall due on the way.
+  void advance(std::chrono::milliseconds step) {
+    const auto end = now_ + step;
+    for (;;) {
+      std::shared_ptr<Timer> next;
+      for (const auto& timer : timers_) {
+        if (timer->task && timer->due <= end && (!next || timer->due < next->due)) next = timer;
+      }
+      if (!next) break;
+      now_ = std::max(now_, next->due);
+      std::exchange(next->task, nullptr)();
+    }
+    now_ = end;
+  }
+
+  // The tasks still waiting for their time.
+  std::size_t waiting_timers() const {
+    return std::count_if(timers_.begin(), timers_.end(),
+                         [](const auto& timer) { return timer->task != nullptr; });
   }
 
   std::optional<BridgeInbox> inbox_;
@@ -60,6 +101,8 @@ class BridgeInboxTest : public ::testing::Test {
   std::vector<std::string> handled_;
   std::vector<nlohmann::json> args_;
   std::vector<std::string> answers_;
+  std::chrono::steady_clock::time_point now_{std::chrono::hours(1)};
+  std::vector<std::shared_ptr<Timer>> timers_;
 
   void send(const std::string& message, const std::string& window = "main",
             const std::string& page = kPage) {
@@ -257,6 +300,84 @@ TEST_F(BridgeInboxTest, CallsInPartsAreHeldWithinTheirNumberAndBytes) {
   run_reads();
   EXPECT_THAT(handled_, ElementsAre("hud import_config", "main list_bindings",
                                     "main import_config", "hud import_config"));
+}
+
+const std::string gave_up = "error: The page bridge gave up on a call whose parts stopped coming.";
+
+TEST_F(BridgeInboxTest, ACallWhosePartsStopIsGivenUpAfterTheSilenceAndReleasesWhatItHeld) {
+  using std::chrono::milliseconds;
+  make_inbox({.calls = 16, .bytes = 150, .silence = milliseconds(10'000)});
+  const std::string text = call_text("import_config", {{"json", std::string(60, 'a')}});
+  ASSERT_GT(text.size(), 110u);
+  send(part_text(1, 0, text.substr(0, 60), false));
+  send(call_text("list_bindings"));
+  send(call_text("get_status"), "hud");
+  // The overlay's call keeps coming, each part just inside the silence.
+  send(part_text(9, 0, text.substr(0, 5), false), "hud");
+  EXPECT_EQ(waiting_timers(), 1u);
+  advance(milliseconds(9'999));
+  EXPECT_THAT(handled_, IsEmpty());
+  send(part_text(9, 1, text.substr(5, 5), false), "hud");
+  EXPECT_THAT(answers_, ElementsAre("null", "null", "null"));
+
+  // The main window's call has been silent for the bound: it holds nothing back any more.
+  advance(milliseconds(1));
+  EXPECT_THAT(handled_, ElementsAre("main list_bindings", "hud get_status"));
+  EXPECT_THAT(answers_, ElementsAre("null", "null", "null", "\"done\"", "\"done\""));
+  EXPECT_EQ(waiting_timers(), 1u);
+
+  // Its 60 bytes are free again: a call of 100 and then 35 more fits beside the overlay's 10.
+  // It waits behind the overlay's call.
+  send(part_text(2, 0, text.substr(0, 100), false));
+  send(part_text(2, 1, text.substr(100), true));
+  run_reads();
+  EXPECT_THAT(handled_, ElementsAre("main list_bindings", "hud get_status"));
+
+  // A part of the given-up call that comes after all is told why its call is gone, once.
+  send(part_text(1, 1, text.substr(60), true));
+  EXPECT_EQ(answers_.back(), gave_up);
+  send(part_text(1, 2, "x", true));
+  EXPECT_EQ(answers_.back(), out_of_order);
+
+  // The overlay's call, kept alive, arrives whole; then no call is open and no check waits.
+  advance(milliseconds(9'998));
+  send(part_text(9, 2, text.substr(10), true), "hud");
+  run_reads();
+  EXPECT_THAT(handled_, ElementsAre("main list_bindings", "hud get_status", "hud import_config",
+                                    "main import_config"));
+  EXPECT_EQ(args_[3]["json"], std::string(60, 'a'));
+  EXPECT_EQ(waiting_timers(), 0u);
+  EXPECT_THAT(answers_, ElementsAre("null", "null", "null", "\"done\"", "\"done\"", "null", gave_up,
+                                    out_of_order, "\"done\"", "\"done\""));
+}
+
+TEST_F(BridgeInboxTest, NoCheckOfTheSilenceWaitsOnceTheOpenCallsEnd) {
+  const std::string text = call_text("import_config", {{"json", "[]"}});
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"the last part came", [&] { send(part_text(1, 1, text.substr(5), true)); }},
+      {"a part out of order", [&] { send(part_text(1, 3, text.substr(5), true)); }},
+      {"the page changed", [&] { inbox_->page_changed("main"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    send(part_text(1, 0, text.substr(0, 5), false));
+    EXPECT_EQ(waiting_timers(), 1u);
+    c.end();
+    run_reads();
+    EXPECT_EQ(waiting_timers(), 0u);
+  }
+
+  // A call given up, whose page then went: the next page is told nothing of it.
+  send(part_text(5, 0, text.substr(0, 5), false));
+  advance(BridgeInboxBounds{}.silence);
+  EXPECT_EQ(waiting_timers(), 0u);
+  inbox_->page_changed("main");
+  send(part_text(5, 1, text.substr(5), true));
+  EXPECT_EQ(answers_.back(), out_of_order);
 }
 
 }  // namespace

@@ -30,4 +30,12 @@ void post_to_main_thread(std::function<void()> task) {
                   free_task);
 }
 
+std::function<void()> run_on_main_thread_after(std::chrono::milliseconds delay,
+                                               std::function<void()> task) {
+  const guint source =
+      g_timeout_add_full(G_PRIORITY_LOW, static_cast<guint>(delay.count()), run_once,
+                         new std::function<void()>(std::move(task)), free_task);
+  return [source] { g_source_remove(source); };
+}
+
 }  // namespace glidemark::shell

@@ -3,6 +3,7 @@
 // goes through here.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <type_traits>
@@ -19,6 +20,12 @@ void mark_main_thread();
 // Runs `task` on the main loop soon after; the function is freed there once it has run, or
 // when the loop goes away first. Any thread may call.
 void post_to_main_thread(std::function<void()> task);
+
+// Runs `task` on the main loop once `delay` has passed, at low priority, so that what the loop
+// has ready by then (such as a message that came meanwhile) goes first. Answers a function that
+// cancels it: call it on the main thread, and only before the task ran. Any thread may call.
+[[nodiscard]] std::function<void()> run_on_main_thread_after(std::chrono::milliseconds delay,
+                                                             std::function<void()> task);
 
 // Runs `task` on the main thread and answers its result: at once when the caller is the main
 // thread, otherwise through post_to_main_thread, waiting for the main loop to run it.

@@ -97,7 +97,8 @@ bool ShellApp::start() {
       [](std::function<void()> task) { post_to_main_thread(std::move(task)); },
       [app](const std::string& label, BridgeCall call, BridgeInbox::Reply reply) {
         if (auto self = app.lock()) self->handle_call(label, std::move(call), std::move(reply));
-      });
+      },
+      std::chrono::steady_clock::now, run_on_main_thread_after);
   for (const WindowSettings& settings : context_.windows) {
     windows_.push_back(std::make_unique<WebWindow>(
         *this, settings,
