@@ -5,30 +5,15 @@
 // on a private desktop of the end-to-end harness (e2e/lib) with the played trackpad attached,
 // which plays nothing while the count runs. BUILD_DIR names the build, as for the harness.
 // Usage: node bench/closed_window_wakeups.mjs [seconds counted, default 10]
-import { readdirSync, readFileSync, readlinkSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { startDesktop } from "../e2e/lib/desktop.js";
 import { startPlayed } from "../e2e/lib/journeys.js";
-import { programPath } from "../e2e/lib/paths.js";
 import { mainTitle } from "../e2e/lib/program.js";
+import { descendantsNamed } from "./overlay_program.mjs";
 
 const seconds = Number(process.argv[2] ?? 10);
-
-// The program of this desktop: the process running the binary with the desktop's HOME.
-function programPid(home) {
-  const exe = programPath;
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== exe) continue;
-      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`HOME=${home}`)) return entry;
-    } catch {
-      // A process that ended meanwhile, or another user's.
-    }
-  }
-  throw new Error(`no process of ${exe} with HOME=${home}`);
-}
 
 // Each thread's context switches, by thread id: [name, count].
 function switches(pid) {
@@ -49,12 +34,13 @@ function switches(pid) {
 const cleanups = [];
 try {
   const desktop = await startDesktop({ after: (cleanup) => cleanups.push(cleanup) });
-  const { page } = await startPlayed(desktop);
+  const { page, session } = await startPlayed(desktop);
   await page.click("nav button", "Studio");
   await page.waitForText("Nothing to practise yet");
   await desktop.requestClose(mainTitle);
   await desktop.waitForWindow(mainTitle, { viewable: false });
-  const pid = programPid(desktop.home.dir);
+  const [pid] = descendantsNamed(session.driverProcess.pid, "glidemark");
+  if (!pid) throw new Error(`no program under the driver\n${session.log()}`);
   // The closing's own work settles first.
   await sleep(5000);
   const before = switches(pid);

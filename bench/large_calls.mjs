@@ -17,7 +17,7 @@
 import { startDesktop } from "../e2e/lib/desktop.js";
 import { sendLargeCalls } from "../e2e/lib/large_calls.js";
 import { lines } from "../e2e/lib/program.js";
-import { startSession } from "../e2e/lib/webdriver.js";
+import { quietPageUrl, startSession } from "../e2e/lib/webdriver.js";
 
 const rounds = Number(process.argv[2] ?? 3);
 const sizes = process.argv.length > 3 ? process.argv.slice(3).map(Number) : [10, 50, 100];
@@ -25,9 +25,6 @@ if (!Number.isInteger(rounds) || rounds < 1 || sizes.some((size) => !(size > 0))
   console.error("usage: node bench/large_calls.mjs [rounds] [megabytes...]   (whole numbers, at least 1)");
   process.exit(2);
 }
-// The overlay's page: a page of ours with the bridge and little else.
-const quietPageUrl = "glidemark://localhost/hud.html";
-
 // The desktop helpers take a test context only to clean up after it.
 const cleanups = [];
 const context = { after: (cleanup) => cleanups.push(cleanup) };

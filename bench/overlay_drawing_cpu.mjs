@@ -29,7 +29,7 @@ import { programPath } from "../e2e/lib/paths.js";
 import { lines } from "../e2e/lib/program.js";
 import { createTrackpad, pathPoints } from "../e2e/lib/trackpad.js";
 import { mainPageUrl, startSession } from "../e2e/lib/webdriver.js";
-import { descendantsNamed, FINGERS, overlayDesktop, overlayShows, processorSeconds, webProcesses } from "./overlay_program.mjs";
+import { descendantsNamed, FINGERS, median, overlayDesktop, overlayShows, processorSeconds, webProcesses } from "./overlay_program.mjs";
 
 const STROKE_POINTS = 300;
 const FRAME_MS = 10;
@@ -188,11 +188,6 @@ function round(program) {
   });
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 async function compare(programs, rounds) {
   const results = new Map(programs.map((p) => [p, []]));

@@ -19,6 +19,7 @@ import { join } from "node:path";
 import { startDesktop } from "../e2e/lib/desktop.js";
 import { programPath, projectDir, python } from "../e2e/lib/paths.js";
 import { lines } from "../e2e/lib/program.js";
+import { median } from "./overlay_program.mjs";
 
 const shows = Number(process.argv[2] ?? 20);
 if (!Number.isInteger(shows) || shows < 2) {
@@ -71,11 +72,6 @@ async function measure(ask, windows) {
   return figures;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const ms = (value) => `${value.toFixed(1)} ms`;
 
 function summary(name, figures) {

@@ -66,6 +66,13 @@ function processTable() {
   return table;
 }
 
+/** The median of a list of numbers. */
+export const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
 /** The descendants of `root` whose name starts with `name` (the kernel keeps 15 bytes of it). */
 export function descendantsNamed(root, name) {
   const table = processTable();

@@ -9,11 +9,7 @@ import { spawn } from "node:child_process";
 
 import { startDesktop } from "../lib/desktop.js";
 import { lines } from "../lib/program.js";
-import { startSession } from "../lib/webdriver.js";
-
-// The overlay's page in the session's window: a page of ours with the bridge that, unlike the
-// main page, does not draw a card for each of 100,000 imported gestures.
-const quietPageUrl = "glidemark://localhost/hud.html";
+import { quietPageUrl, startSession } from "../lib/webdriver.js";
 
 const cleanups = [];
 const scope = { after: (f) => cleanups.push(f) };

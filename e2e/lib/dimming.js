@@ -26,7 +26,7 @@ const AROUND = 260;
 const LIGHT_ENOUGH = 96;
 
 // The designed gradient's opacity at (x, y) of a window `width` x `height`.
-export function designedDimming(width, height, x, y) {
+function designedDimming(width, height, x, y) {
   const cx = width / 2;
   const cy = height / 2;
   // An ellipse through the farthest corner, with the box's proportions.

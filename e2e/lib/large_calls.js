@@ -12,7 +12,7 @@
 // under AddressSanitizer too).
 
 // What each command answers to a text of "a"s, through the bridge and sent whole.
-export const largeCallCases = [
+const largeCallCases = [
   { command: "command_warning", args: (text) => ({ command: text }), answer: "null" },
   { command: "import_config", args: (text) => ({ json: text }), answer: "error That doesn't look like a Glidemark backup." },
   { command: "no_such_command", args: (text) => ({ text }), answer: 'error The program has no command "no_such_command".' },

@@ -26,6 +26,9 @@ const POLL_MS = 100;
 
 // The main window's page in the program's embedded scheme.
 export const mainPageUrl = "glidemark://localhost/index.html";
+// The overlay's page in a session's window: a page of ours with the bridge and little else (it
+// does not draw a card for each gesture, as the main page does).
+export const quietPageUrl = "glidemark://localhost/hud.html";
 
 // Rejects when `promise` has not settled within `ms`.
 export function within(ms, promise, what) {

@@ -8,10 +8,7 @@ import { test } from "node:test";
 import { startDesktop } from "../lib/desktop.js";
 import { sendLargeCalls } from "../lib/large_calls.js";
 import { lines } from "../lib/program.js";
-import { startSession } from "../lib/webdriver.js";
-
-// The overlay's page in the session's window: a page of ours with the bridge and little else.
-const quietPageUrl = "glidemark://localhost/hud.html";
+import { quietPageUrl, startSession } from "../lib/webdriver.js";
 
 test("large calls, in parts and whole, to known and unknown commands are each answered and the program lives on", async (t) => {
   const desktop = await startDesktop(t);

@@ -17,11 +17,7 @@ import { execFileSync } from "node:child_process";
 import { startDesktop } from "../lib/desktop.js";
 import { sessionPages } from "../lib/pages.js";
 import { hudTitle, lines } from "../lib/program.js";
-import { startSession } from "../lib/webdriver.js";
-
-// The overlay's page in the session's window: a page of ours with the bridge that, unlike the
-// main page, does not draw a card for each of 100,000 imported gestures.
-const quietPageUrl = "glidemark://localhost/hud.html";
+import { quietPageUrl, startSession } from "../lib/webdriver.js";
 
 // Frames of every kind made by a page of ours; each frame's script tells the page it ran and
 // tries to pause gestures, through the bridge's handler and through the page's own bridge.

@@ -30,9 +30,9 @@ std::uint64_t open_recording_session(AppState& state) {
   return session;
 }
 
-bool arm_recording_session(AppState& state) {
+void arm_recording_session(AppState& state) {
   const RecordingHold hold = state.recording_hold.get();
-  if (!hold.open) return false;
+  if (!hold.open) return;
   if (hold.window_hidden) {
     state.recording_hold.update([](RecordingHold h) {
       h.arm_kept = true;
@@ -41,7 +41,6 @@ bool arm_recording_session(AppState& state) {
   } else {
     state.runtime->arm();
   }
-  return true;
 }
 
 bool close_recording_session(AppState& state) {

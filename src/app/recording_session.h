@@ -24,8 +24,8 @@ namespace glidemark::app {
 std::uint64_t open_recording_session(AppState& state);
 
 // Arms a further stroke of the open session (kept for the window's showing while it is
-// hidden). False, changing nothing, when no session is open.
-bool arm_recording_session(AppState& state);
+// hidden). Changes nothing when no session is open.
+void arm_recording_session(AppState& state);
 
 // Ends the session. With the window shown it disarms (also an arm of the hotkey) and answers
 // true; with the window hidden the runtime's arm is the shortcut's, left alone: false.

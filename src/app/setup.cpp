@@ -9,7 +9,6 @@
 #include "app/commands/settings.h"
 #include "app/hotkey.h"
 #include "app/main_window.h"
-#include "app/recording_session.h"
 #include "app/tray_menu.h"
 #include "capture/capture_config.h"
 #include "capture/gesture_runtime.h"
@@ -137,14 +136,11 @@ std::expected<void, std::string> setup_with(const std::shared_ptr<platform::AppH
   log_hotkey_registration(app, *state, settings.hotkey, host);
   if (auto tray = build_tray(app); !tray) return std::unexpected(std::move(tray.error()));
 
-  if (auto* main = app->window(kMainWindow)) {
-    if (started_at_login(args)) {
-      (void)main->hide();
-      set_main_window_hidden(*state, true);
-    } else {
-      (void)main->show();
-      (void)main->focus();
-    }
+  if (started_at_login(args)) {
+    hide_main_window(*app);
+  } else if (auto* main = app->window(kMainWindow)) {
+    (void)main->show();
+    (void)main->focus();
   }
   return {};
 }

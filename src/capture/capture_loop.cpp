@@ -78,9 +78,10 @@ CaptureLoop::CaptureLoop(CaptureServices services, CaptureEffects effects)
 CaptureLoop::PassStart CaptureLoop::begin_pass() {
   // The arm is read before the configuration: a pause sets `paused` before it clears the arm,
   // so a pass never sees the arm gone while the pause that took it is still unseen.
-  const bool armed = services_.runtime->is_armed();
-  PassStart start{services_.runtime->effective_config(), armed, false};
-  start.arm_lost = tracker_.observe_arm(start.armed, services_.runtime->armed_at());
+  // One read of the arm: its instant and whether it is there cannot disagree.
+  const auto armed_at = services_.runtime->armed_at();
+  PassStart start{services_.runtime->effective_config(), armed_at.has_value(), false};
+  start.arm_lost = tracker_.observe_arm(start.armed, armed_at);
   return start;
 }
 

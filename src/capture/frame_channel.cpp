@@ -9,7 +9,7 @@
 namespace glidemark::capture {
 
 // A ring of preallocated slots: sending moves a frame's storage in, receiving moves it out, so
-// neither allocates.
+// a frame allocates nothing; only a device's notice that comes to a full ring grows it by a slot.
 struct FrameChannelState {
   explicit FrameChannelState(std::size_t slot_count)
       : frame_slots(std::max<std::size_t>(slot_count, 1)), slots(frame_slots) {}

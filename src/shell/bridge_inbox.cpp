@@ -22,11 +22,7 @@ BridgeInbox::BridgeInbox(std::string scheme, std::string key, Elsewhere elsewher
       elsewhere_(std::move(elsewhere)),
       home_(std::move(home)),
       handle_(std::move(handle)),
-      bounds_(bounds),
-      timing_{.clock = std::move(clock),
-              .after = std::move(after),
-              .silence = bounds.silence,
-              .remembered = bounds.calls},
+      timing_{.clock = std::move(clock), .after = std::move(after), .bounds = bounds},
       state_(std::make_shared<State>()) {}
 
 BridgeInbox::~BridgeInbox() {
@@ -68,7 +64,7 @@ void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::
   CallId id{window, part.call};
   auto found = state_->assemblies.find(id);
   if (found == state_->assemblies.end() && part.index == 0) {
-    if (state_->assemblies.size() >= bounds_.calls) {
+    if (state_->assemblies.size() >= timing_.bounds.calls) {
       reply(std::unexpected(kTooManyCalls));
       return;
     }
@@ -88,7 +84,7 @@ void BridgeInbox::receive_part(const std::string& window, BridgePart part, std::
     reply(std::unexpected(kPartOutOfOrder));
     return;
   }
-  if (part.text.size() > bounds_.bytes - state_->held_bytes) {
+  if (part.text.size() > timing_.bounds.bytes - state_->held_bytes) {
     end_call(state_, handle_, id);
     reply(std::unexpected(kTooManyBytes));
     return;
@@ -164,7 +160,7 @@ void BridgeInbox::watch(const std::shared_ptr<State>& state, const Handle& handl
   for (const auto& [id, assembly] : state->assemblies) {
     oldest = std::min(oldest, assembly.last_part);
   }
-  const auto due = oldest + timing.silence - timing.clock();
+  const auto due = oldest + timing.bounds.silence - timing.clock();
   const auto delay =
       std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(due));
   state->cancel_check = timing.after(delay, [state, handle, timing] {
@@ -178,12 +174,12 @@ void BridgeInbox::check(const std::shared_ptr<State>& state, const Handle& handl
   const auto now = timing.clock();
   bool dropped = false;
   for (auto it = state->assemblies.begin(); it != state->assemblies.end();) {
-    if (now - it->second.last_part < timing.silence) {
+    if (now - it->second.last_part < timing.bounds.silence) {
       ++it;
       continue;
     }
     state->given_up.push_back(it->first);
-    if (state->given_up.size() > timing.remembered) state->given_up.pop_front();
+    if (state->given_up.size() > timing.bounds.calls) state->given_up.pop_front();
     it = drop(*state, it);
     dropped = true;
   }

@@ -109,8 +109,7 @@ class BridgeInbox {
   struct Timing {
     Clock clock;
     After after;
-    std::chrono::milliseconds silence;
-    std::size_t remembered;
+    BridgeInboxBounds bounds;
   };
 
   void receive_part(const std::string& window, BridgePart part, std::string page_uri,
@@ -147,7 +146,6 @@ class BridgeInbox {
   const Elsewhere elsewhere_;
   const Home home_;
   const Handle handle_;
-  const BridgeInboxBounds bounds_;
   const Timing timing_;
   // Shared with the reads under way, which may end after the inbox.
   const std::shared_ptr<State> state_;

@@ -1,7 +1,7 @@
 // One bridge call waiting for its answer: it holds the page's reply handle until the program
 // answers, from any thread. The first answer wins; a call released without one is answered
-// with an error, so the page's promise always settles. It holds nothing of the page's script
-// context: the answer is made in the shell's own (see pending_reply.cpp). WebKit is touched,
+// with an error, so the page's promise always settles. It holds no script context: the answer
+// travels as the reply's error message (see pending_reply.cpp). WebKit is touched,
 // and the reply handle released, on the main thread only.
 #pragma once
 

@@ -18,6 +18,7 @@ import { api } from "../shared/api";
 import { StrokeCanvas, type StrokeCanvasHandle } from "../shared/canvas/stroke-canvas";
 import { subscribe } from "../shared/events";
 import { hotkeyLabel } from "../shared/keys";
+import { markPageHidden } from "../shared/page";
 import type { Point, Settings } from "../shared/records";
 import { surfaceAspect } from "../shared/surface";
 import { applyTheme } from "../shared/theme";
@@ -29,13 +30,6 @@ import { ResultCard } from "./result-card";
 const panelDots = "rgb(245 240 234 / 0.16)";
 const noPoints: Point[] = [];
 const noBreaks: number[] = [];
-
-// The root carries "data-page-hidden" while the window is hidden, which holds every animation.
-// The page's own visibility says so only until the window first shows: from then on the web
-// view stays live while hidden, and the shell says when the window comes and goes.
-function markHidden(hidden: boolean) {
-  document.documentElement.toggleAttribute("data-page-hidden", hidden);
-}
 
 export function HudApp() {
   const state = useRef(initialHudState);
@@ -58,7 +52,7 @@ export function HudApp() {
       apply({ type: "settings", settings });
     };
     const takeWindow = (visible: boolean) => {
-      markHidden(!visible);
+      markPageHidden(!visible);
       apply({ type: visible ? "window-shown" : "window-hidden" });
     };
     const stop = subscribe([

@@ -29,7 +29,7 @@ function allProcesses(): Map<number, ProcessTimes> {
 }
 
 /** The processor seconds used so far by each living process below this one, by process id. */
-export function descendantTimes(): Map<number, number> {
+function descendantTimes(): Map<number, number> {
   const all = allProcesses();
   const below = new Map<number, number>();
   for (const [pid, times] of all) {

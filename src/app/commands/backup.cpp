@@ -47,16 +47,18 @@ Result<std::vector<BackupEntry>> read_entries(const Json& value) {
   for (const Json& element : value) {
     // An action of a newer version is kept as it is; the entry reads with the empty shell
     // command such an action is listed as.
+    // Only such an entry is copied.
     std::optional<std::string> unreadable_action;
-    Json readable = element;
+    std::optional<Json> readable;
     if (element.is_object()) {
       if (const auto action = element.find("action");
           action != element.end() && recognizer::is_action_of_another_version(*action)) {
         unreadable_action = action->dump();
-        readable["action"] = recognizer::action_value(recognizer::ShellAction{});
+        readable = element;
+        (*readable)["action"] = recognizer::action_value(recognizer::ShellAction{});
       }
     }
-    auto input = recognizer::read_binding_input_value(readable);
+    auto input = recognizer::read_binding_input_value(readable ? *readable : element);
     if (!input) return std::unexpected(std::move(input.error()));
     BackupEntry entry{
         .input = std::move(*input), .enabled = true, .unreadable_action = unreadable_action};

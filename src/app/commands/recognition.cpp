@@ -64,7 +64,7 @@ Answer start_recording(AppState& state) {
 Answer arm_recording(AppState& state) {
   if (!state.recording_hold.get().open) return reply_error(kNotRecording);
   if (state.runtime->is_paused()) return reply_error(kPausedNoRecording);
-  (void)arm_recording_session(state);
+  arm_recording_session(state);
   return reply_null();
 }
 

@@ -97,8 +97,9 @@ export const StrokeCanvas = forwardRef<StrokeCanvasHandle, StrokeCanvasProps>(fu
       memory.current = freshTrailMemory();
       draw(shown.current.points, shown.current.breaks);
     };
-    // A hidden window may be laid out at any size (the overlay's shrinks to nothing while hidden,
-    // see the shell's windows): the canvases keep what they hold until it is shown at its size.
+    // A hidden window may be laid out at any size: the canvases keep what they hold until it is
+    // shown at its size. (The overlay's page stays visible while its window is hidden; its view
+    // is laid out anew there, and its canvases keep their size, see fitCanvas.)
     const resized = () => {
       if (document.visibilityState !== "hidden") repaint();
     };

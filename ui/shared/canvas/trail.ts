@@ -95,9 +95,9 @@ interface Fitted {
 }
 
 // Keeps the backing store at the layout size times the device pixel ratio and sets the
-// transform, so all drawing is in layout pixels. A canvas laid out empty (as in the overlay's
-// window, shrunk to a pixel while hidden) draws nothing and keeps its store and picture: sizing
-// it to nothing and back at every show would free and take its store anew each time.
+// transform, so all drawing is in layout pixels. A canvas laid out empty (under a hidden
+// ancestor) draws nothing and keeps its store and picture: sizing it to nothing and back at
+// every show would free and take its store anew each time.
 export function fitCanvas(canvas: HTMLCanvasElement): Fitted | null {
   const width = canvas.clientWidth;
   const height = canvas.clientHeight;
