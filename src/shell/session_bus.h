@@ -10,11 +10,9 @@
 #include <gio/gio.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <expected>
-#include <mutex>
+#include <functional>
 #include <string>
-#include <thread>
 
 namespace glidemark::shell {
 
@@ -32,25 +30,13 @@ inline constexpr std::chrono::milliseconds kBusPatience{5000};
 // The session bus if there is one, else null (a new reference, or null).
 [[nodiscard]] GDBusConnection* session_bus_or_null();
 
-// Cancels a GCancellable once `patience` has passed, unless it is destroyed first: GLib's bus
-// calls (the handshake, a name request) have no time-out of their own but stop when cancelled.
-class CancelAfter {
- public:
-  CancelAfter(GCancellable* cancellable, std::chrono::milliseconds patience);
-  ~CancelAfter();
-  CancelAfter(const CancelAfter&) = delete;
-  CancelAfter& operator=(const CancelAfter&) = delete;
+// Runs `call` with a cancellable that is cancelled once `patience` has passed (GLib's bus calls,
+// the handshake and a name request, have no time-out of their own but stop when cancelled).
+// Answers whether the patience ran out.
+[[nodiscard]] bool within_patience(std::chrono::milliseconds patience,
+                                   const std::function<void(GCancellable*)>& call);
 
- private:
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  // Guarded by mutex_.
-  bool stop_ = false;
-  // Last: it starts once the members above exist.
-  std::thread thread_;
-};
-
-// "N seconds" ("1 second"), or "N ms" below one second.
-[[nodiscard]] std::string patience_text(std::chrono::milliseconds patience);
+// "the session bus did not answer within N seconds" ("1 second", or "N ms" below one second).
+[[nodiscard]] std::string silent_bus_text(std::chrono::milliseconds patience);
 
 }  // namespace glidemark::shell

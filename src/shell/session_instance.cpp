@@ -45,19 +45,15 @@ std::expected<std::unique_ptr<SessionInstance>, std::string> SessionInstance::cl
   auto bus = session_bus(patience);
   if (!bus) return std::unexpected(std::move(bus.error()));
   const std::unique_ptr<GDBusConnection, Unref> bus_kept(*bus);
-  GCancellable* cancellable = g_cancellable_new();
   GError* error = nullptr;
   bool registered = false;
-  {
-    const CancelAfter deadline(cancellable, patience);
+  const bool out_of_patience = within_patience(patience, [&](GCancellable* cancellable) {
     registered = g_application_register(application, cancellable, &error);
-  }
-  const bool out_of_patience = g_cancellable_is_cancelled(cancellable);
-  g_object_unref(cancellable);
+  });
   if (!registered) {
     if (out_of_patience) {
       g_clear_error(&error);
-      return std::unexpected("the session bus did not answer within " + patience_text(patience));
+      return std::unexpected(silent_bus_text(patience));
     }
     return std::unexpected(name_held_elsewhere(bus_kept.get(), identifier)
                                ? "another program holds the name " + identifier +
