@@ -27,8 +27,8 @@ RunnableAction runnable_action(const recognizer::Binding& binding) {
   return binding.action;
 }
 
-void run_binding_action_thread(RunnableAction action, ActionHost host, ActionSender sender) {
-  (void)std::move(sender).send(outcome_of(action, host));
+void run_binding_action_thread(recognizer::Action action, ActionHost host, ActionSender sender) {
+  (void)std::move(sender).send(run_action(action, host));
 }
 
 void gesture_action_thread(RunnableAction action, ActionHost host, platform::AppHandle& app,
@@ -59,7 +59,7 @@ ActionReceiver start_gesture_action(RunnableAction action, ActionHost host,
   return std::move(receiver);
 }
 
-ActionReceiver start_binding_action(RunnableAction action, ActionHost host) {
+ActionReceiver start_binding_action(recognizer::Action action, ActionHost host) {
   auto [sender, receiver] = make_action_channel();
   spawn_action_thread(
       [action = std::move(action), host = std::move(host), sender = std::move(sender)]() mutable {

@@ -37,9 +37,9 @@ using RunnableAction = std::expected<recognizer::Action, std::string>;
 // (Binding::unreadable_action), since the empty shell command it reads as is no action.
 [[nodiscard]] RunnableAction runnable_action(const recognizer::Binding& binding);
 
-// Thread body: runs the action (a refused one fails with its reason) and sends its outcome; a
-// send to a receiver that is gone drops the outcome.
-void run_binding_action_thread(RunnableAction action, ActionHost host, ActionSender sender);
+// Thread body: runs the action and sends its outcome; a send to a receiver that is gone drops
+// the outcome.
+void run_binding_action_thread(recognizer::Action action, ActionHost host, ActionSender sender);
 
 // Thread body: runs the action (a refused one fails with its reason); on failure emits
 // "action:failed" with the error text as a JSON string to every window. A failed emit is ignored;
@@ -62,6 +62,6 @@ void gesture_action_thread(RunnableAction action, ActionHost host, platform::App
 
 // Starts run_binding_action_thread on a detached "glidemark-action" thread and answers the
 // receiving end of its outcome channel.
-[[nodiscard]] ActionReceiver start_binding_action(RunnableAction action, ActionHost host);
+[[nodiscard]] ActionReceiver start_binding_action(recognizer::Action action, ActionHost host);
 
 }  // namespace glidemark::actions

@@ -54,14 +54,15 @@ Answer reply_permission_status(const permissions::PermissionStatus& status) {
 }  // namespace
 
 Answer run_binding(platform::AppHandle& app, AppState& state, const std::string& id) {
-  actions::RunnableAction action;
+  recognizer::Action action;
   {
     auto bindings = store::load_bindings(*state.db);
     if (!bindings) return reply_error(std::move(bindings.error()));
     const auto binding = std::ranges::find(*bindings, id, &recognizer::Binding::id);
     if (binding == bindings->end()) return reply_error(kGestureGone);
-    action = actions::runnable_action(*binding);
-    if (!action) return reply_error(std::move(action.error()));
+    auto runnable = actions::runnable_action(*binding);
+    if (!runnable) return reply_error(std::move(runnable.error()));
+    action = std::move(*runnable);
   }
   const std::shared_ptr<CommandHost> host = command_host(app);
   auto outcome = actions::wait_action_outcome(
