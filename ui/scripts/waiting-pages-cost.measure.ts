@@ -27,31 +27,19 @@ interface WaitingPage {
   reach: (page: Page) => Promise<unknown>;
 }
 
+// Clicks the button named `button`, then waits for the surface to listen (inside a dialog when
+// the button opens one).
+const listeningAfter =
+  (button: string, inDialog = false) =>
+  async (page: Page) => {
+    await page.getByRole("button", { name: button }).click();
+    await (inDialog ? page.getByRole("dialog") : page).getByText("Listening", { exact: true }).waitFor();
+  };
+
 const waitingPages: WaitingPage[] = [
-  {
-    name: "Studio, listening",
-    onboarded: true,
-    reach: async (page) => {
-      await page.getByRole("button", { name: "Studio" }).click();
-      await page.getByText("Listening", { exact: true }).waitFor();
-    },
-  },
-  {
-    name: "editor's draw step, listening",
-    onboarded: true,
-    reach: async (page) => {
-      await page.getByRole("button", { name: "New gesture" }).click();
-      await page.getByRole("dialog").getByText("Listening", { exact: true }).waitFor();
-    },
-  },
-  {
-    name: "onboarding's practice, listening",
-    onboarded: false,
-    reach: async (page) => {
-      await page.getByRole("button", { name: "Get started" }).click();
-      await page.getByText("Listening", { exact: true }).waitFor();
-    },
-  },
+  { name: "Studio, listening", onboarded: true, reach: listeningAfter("Studio") },
+  { name: "editor's draw step, listening", onboarded: true, reach: listeningAfter("New gesture", true) },
+  { name: "onboarding's practice, listening", onboarded: false, reach: listeningAfter("Get started") },
   {
     name: "onboarding's welcome",
     onboarded: false,
